@@ -17,11 +17,7 @@
 #include "texts/Languages.h"
 #include "viewer/ViewerPart.h"
 #include "viewer/WebEngineStart.h"
-#include "doclist/KtListBox.h"
-#include "controls/ListBox.h"
-#include "controls/SourceListModel.h"
 #include "doclist/ListReader.h"
-#include "controls/KtSearchField.h"
 #include "controls/PrefButton.h"
 #include "prefs/PrefsLayout.h"
 #include "prefs/WinPrefs.h"
@@ -30,7 +26,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QStackedWidget>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -45,6 +40,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -119,7 +115,7 @@ public:
             if (m_resting) {
                 if (m_rowsShown && listWhole()) {
                     m_rowsShown = false;
-                    write("whole %lld %d %d\n", now, m_window->listPage()->KtListItems->ListCount(), s_textPasses.load());
+                    write("whole %lld %d %d\n", now, m_window->listPage()->rowCount(), s_textPasses.load());
                 }
             } else if (m_firstRows && !building && atRest()) {
                 write("engine_started %lld %lld\n", WebView::engineStartBegan(), WebView::engineStartEnded());
@@ -214,12 +210,11 @@ private:
         }
         if (type != QEvent::Paint)
             return;
-        const KtListBox *list = m_window->listPage()->KtListItems;
-        if (m_awaitRows && !m_window->listPage()->listFirstRowsWaiting()
-            && (watched == list || list->isAncestorOf(qobject_cast<QWidget *>(watched)))) {
+        const ListPagePart *list = m_window->listPage();
+        if (m_awaitRows && !list->listFirstRowsWaiting() && list->isDocumentList(qobject_cast<QWidget *>(watched))) {
             m_awaitRows = false;
             m_rowsShown = true;
-            write("rows %lld %d %d\n", monotonicNs(), list->ListCount(), s_textPasses.load());
+            write("rows %lld %d %d\n", monotonicNs(), list->rowCount(), s_textPasses.load());
             return;
         }
         WinPrefs *prefs = WinPrefs::exists() ? WinPrefs::instance() : nullptr;
@@ -234,26 +229,24 @@ private:
                 write("place prefs_%d %d %d\n", i, at.x(), at.y());
             }
         }
-        if (prefs->MainPage->isVisible() && prefs->MainPage->currentIndex() != m_prefsPage
-            && (watched == prefs->MainPage || prefs->MainPage->isAncestorOf(qobject_cast<QWidget *>(watched)))) {
-            m_prefsPage = prefs->MainPage->currentIndex();
+        if (prefs->pagesShown() && prefs->shownPage() != m_prefsPage
+            && prefs->onPages(qobject_cast<QWidget *>(watched))) {
+            m_prefsPage = prefs->shownPage();
             write("prefs_page %lld %d\n", monotonicNs(), m_prefsPage);
         }
     }
     void writePlaces()
     {
-        const QWidget *field = m_window->listPage()->KtSearchField1;
-        const QPoint at = field->mapToGlobal(field->rect().center());
+        const QPoint at = m_window->listPage()->searchFieldCentre();
         write("place search %d %d\n", at.x(), at.y());
-        const ListBox *rows = m_window->sourceList()->ListDB;
-        const SourceListModel &model = *m_window->sourceList()->ListDBRows;
-        for (int i = 0; i < model.ListCount(); ++i) {
-            const QRect r = rows->visualRect(rows->model()->index(i, 0));
-            if (r.isEmpty() || !rows->viewport()->rect().contains(r.center()))
+        const SourceListPart *sources = m_window->sourceList();
+        const QList<SourceRow> rows = sources->rows();
+        for (int i = 0; i < rows.size(); ++i) {
+            const std::optional<QPoint> p = sources->rowCentreOnScreen(i);
+            if (!p)
                 continue;
-            const QPoint p = rows->viewport()->mapToGlobal(r.center());
-            write("row %d %d %d %s %d\n", i, p.x(), p.y(), qPrintable(model.Cell(i, SourceRow::NodeKind).left(8)),
-                  model.Cell(i, SourceRow::FilterClause).isEmpty() ? 0 : 1);
+            write("row %d %d %d %s %d\n", i, p->x(), p->y(), qPrintable(rows[i].cell(SourceRow::NodeKind).left(8)),
+                  rows[i].cell(SourceRow::FilterClause).isEmpty() ? 0 : 1);
         }
         write("row_current %d\n", m_window->sourceList()->ListDB_ListIndex());
     }
@@ -331,7 +324,7 @@ public:
                 }
                 break;
             case State::Received:
-                if (m_window->MainPage->currentIndex() == 2 && web.hasPage && !web.loading && !web.loadExpected
+                if (m_window->shownPage() == 2 && web.hasPage && !web.loading && !web.loadExpected
                     && !web.picturesPending) {
                     m_state = State::Shown;
                     m_written = web.picturesWritten;

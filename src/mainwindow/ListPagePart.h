@@ -340,6 +340,22 @@ public:
     // The document list's Change: its current row or its selection changed
     // (after the commands' handler of it).
     Q_SIGNAL void listChanged();
+    // ---- what the window's steps and the other parts ask of the search
+    // field and of the list beyond its rows (nothing before the controls
+    // are made): the search text ("" then), emptied, a key typed on at its
+    // end, the focus given to the field, and the field's centre on the
+    // screen.
+    QString searchText() const;
+    void clearSearch();
+    void typeIntoSearch(const QString &key);
+    void focusSearch();
+    QPoint searchFieldCentre() const;
+    // The list focused as a whole (focusList gives its rows the focus), its
+    // rows laid out again in the view it shows, and a document's thumbnail
+    // forgotten by the document's ID.
+    void focusListWhole();
+    void layOutViewAgain();
+    void forgetRowPicture(const QString &id);
 
 private:
     Links m_links;

@@ -4,6 +4,7 @@
 
 #include "mainwindow/ListPagePart.h"
 
+#include "controls/KtSearchField.h"
 #include "controls/KtSlider.h"
 #include "doclist/KtListBox.h"
 #include "doclist/ListPaintCache.h"
@@ -152,4 +153,52 @@ void ListPagePart::showCaptions(const QString &company, const QString &reference
     KtListItems->ColumnAlignment(6, 3);
     KtListItems->NewWidth = true;
     KtListItems->update();
+}
+
+// ---- the search field and the list beyond its rows
+
+QString ListPagePart::searchText() const
+{
+    return KtSearchField1 ? KtSearchField1->Text() : QString();
+}
+
+void ListPagePart::clearSearch()
+{
+    if (KtSearchField1)
+        KtSearchField1->setText(QString());
+}
+
+void ListPagePart::typeIntoSearch(const QString &key)
+{
+    if (KtSearchField1)
+        KtSearchField1->AddText(key);
+}
+
+void ListPagePart::focusSearch()
+{
+    if (KtSearchField1)
+        KtSearchField1->setFocus();
+}
+
+QPoint ListPagePart::searchFieldCentre() const
+{
+    return KtSearchField1 ? KtSearchField1->mapToGlobal(KtSearchField1->rect().center()) : QPoint();
+}
+
+void ListPagePart::focusListWhole()
+{
+    if (KtListItems)
+        KtListItems->setFocus();
+}
+
+void ListPagePart::layOutViewAgain()
+{
+    if (KtListItems)
+        KtListItems->ViewMode(KtListItems->DisplayMode);
+}
+
+void ListPagePart::forgetRowPicture(const QString &id)
+{
+    if (KtListItems)
+        KtListItems->removePicID(id);
 }

@@ -11,12 +11,9 @@
 #include "app/KtColor.h"
 #include "app/KtModuleServices.h"
 #include "app/KtMsgDialog.h"
-#include "controls/KtSearchField.h"
 #include "controls/KtSearchResult.h"
-#include "controls/MenuButton.h"
 #include "controls/WindowControls.h"
 #include "databases/DatabasesPart.h"
-#include "doclist/KtListBox.h"
 #include "filing/EntryForm.h"
 #include "filing/EntryFormPart.h"
 #include "mainwindow/ToolbarPart.h"
@@ -35,7 +32,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPointer>
 #include <QShowEvent>
 #include <QStackedWidget>
@@ -70,8 +66,8 @@ void Main::Event_Open()
     m_listPage->CurrencyTotal.clear();
     m_listPage->CurrencySel.clear();
     const QString noPage = Languages::Cons_Page() + QStringLiteral(" 0/0");
-    m_listPage->TextPage->setText(noPage);
-    m_docView->TextPageView->setText(noPage);
+    m_listPage->showPagePosition(noPage);
+    m_docView->SubShowPagePosition(noPage);
     state.DocType = QStringLiteral("IN");
     // Files and text may be dropped on the window.
     setAcceptDrops(true);
@@ -106,24 +102,22 @@ void Main::startUpOpened()
     KtModule::AppActive = true;
     SubResize();
     // The list takes its own view mode again, after the layout.
-    m_listPage->KtListItems->ViewMode(m_listPage->KtListItems->DisplayMode);
-    m_listPage->KtListItems->setFocus();
+    m_listPage->layOutViewAgain();
+    m_listPage->focusListWhole();
     // Documents handed over while the program was starting join one entry;
     // from now on they go straight to the entry form.
     App::HandOverStartItem();
-    for (MenuButton *b : {m_toolbar->ButtonDBOption, m_toolbar->ButtonViewlist, m_toolbar->ButtonViewTable,
-                          m_toolbar->ButtonViewGrid})
-        b->update();
+    m_toolbar->repaintArchiveAndViewButtons();
     KtModule::AppStarted = true;
     // The search field takes the focus at the end of start-up, unless
     // documents handed over at start opened the entry page: it keeps its
     // own focus, the company field while that is empty, as on Add.
     if (MainPage->currentIndex() != 2)
-        m_listPage->KtSearchField1->setFocus();
+        m_listPage->focusSearch();
     else if (m_entryForm->text(EntryForm::Field::Company).isEmpty())
         m_entryForm->focus(EntryForm::Field::Company, false);
     TimerOpen->setRunMode(ModeTimer::Off);
-    m_textIndex->TimerStartIndex->setRunMode(ModeTimer::Single);
+    m_textIndex->readImportFolderSoon();
     // Whether the web view can show PDF files; asked once the first rows
     // are shown and the list is at rest, the answer comes later.
     QTimer::singleShot(0, this, &Main::SubCheckAcrobatReaderAtRest);

@@ -96,6 +96,9 @@ public:
     // The page panel: 0 the list page, 1 the document view page, 2 the entry
     // page (the page number of a control is the panel value + 1).
     QStackedWidget *MainPage = nullptr;
+    // ---- the page shown (-1 before the panel is made), for those outside
+    // the window that ask (the program's start-up report).
+    int shownPage() const;
 
     // Opening: the title, empty dictionaries, drops, the settings, then
     // TimerOpen armed. TimerOpen finishes start-up 200 ms after the window

@@ -12,6 +12,7 @@
 #include <QChildEvent>
 #include <QEvent>
 #include <QPointer>
+#include <QStackedWidget>
 
 #include <algorithm>
 
@@ -161,4 +162,9 @@ bool Main::CanvasHide_KeyDown(ControlCanvas *, const QString &)
 void Main::TimerSpace_Action()
 {
     SpaceKeyUsed = false;
+}
+
+int MainWindow::shownPage() const
+{
+    return MainPage ? MainPage->currentIndex() : -1;
 }

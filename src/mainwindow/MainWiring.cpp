@@ -9,7 +9,6 @@
 #include "commands/CommandsPart.h"
 #include "controls/ControlCanvas.h"
 #include "controls/KtCheckBox.h"
-#include "controls/KtSearchField.h"
 #include "controls/KtSearchResult.h"
 #include "controls/KtSwitch.h"
 #include "controls/ListBox.h"
@@ -32,12 +31,9 @@
 #include "tags/KtTags.h"
 #include "tags/TagsPart.h"
 #include "tags/WinAddFolder.h"
-#include "textindex/KtExtractOCR.h"
 #include "textindex/TextIndexPart.h"
 #include "viewer/DocViewPart.h"
 #include "viewer/ViewerPart.h"
-#include "viewer/WebView.h"
-#include "viewer/WebViewShow.h"
 
 #include <QMenu>
 #include <QSignalBlocker>
@@ -102,7 +98,7 @@ void Main::makeParts()
     output.documents = documentRowsOf(this);
     output.readWholeList = [this]() { m_listPage->SubListWhole(); };
     output.sourceRows = [this]() { return m_sourceList->rows(); };
-    output.searchText = [this]() { return m_listPage->KtSearchField1 ? m_listPage->KtSearchField1->Text() : QString(); };
+    output.searchText = [this]() { return m_listPage->searchText(); };
     output.folderText = [this](const QString &code) { return m_sourceList->SubFolderText(code); };
     output.hideMe = [this](bool show) { SubHideMe(show); };
     output.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
@@ -133,10 +129,7 @@ void Main::makeParts()
     sources.readPreview = [this]() { m_viewer->SubReadPreview(); };
     sources.refreshBookPopup = [this]() { m_entryForm->SubPopupType(); };
     sources.archiveChanged = [this]() { m_databases->SubDBChanged(); };
-    sources.clearSearch = [this]() {
-        if (m_listPage->KtSearchField1)
-            m_listPage->KtSearchField1->setText(QString());
-    };
+    sources.clearSearch = [this]() { m_listPage->clearSearch(); };
     sources.fillEntryForm = [this](const SourceTargets::EntryFill &fill) { m_entryForm->SubFillEntryForm(fill); };
     sources.popUp = [this](QMenu &menu, const QPoint &at) { return popUpMenu ? popUpMenu(menu, at) : menu.exec(at); };
     sources.addBook = [this]() { WinAddFolder::AddFolder(m_tags); };
@@ -225,14 +218,12 @@ void Main::makeViewerPart()
     viewer.page = [this]() { return MainPage ? MainPage->currentIndex() : -1; };
     viewer.showPage = [this](int page) { MainPage->setCurrentIndex(page); };
     viewer.webArea = [this](int page, int bottomBand) -> std::optional<QRect> {
-        if (!MainPage || !m_viewer->HTMLScan)
+        const QWidget *onto = m_viewer->webViewHost();
+        if (!MainPage || !onto)
             return std::nullopt;
         if (page != 1)
-            return m_entryForm->webViewArea(m_viewer->HTMLScan->parentWidget(), MainPage, bottomBand);
-        const QWidget *band = m_docView->CanvasFondView;
-        if (!band)
-            return std::nullopt;
-        return WebViewShow::webViewArea(m_viewer->HTMLScan->parentWidget(), band, MainPage, bottomBand);
+            return m_entryForm->webViewArea(onto, MainPage, bottomBand);
+        return m_docView->webViewArea(onto, MainPage, bottomBand);
     };
     viewer.documents = documentRowsOf(this);
     viewer.enablePreviewArrows = [this](bool previous, bool next) { m_listPage->enablePageArrows(previous, next); };
@@ -395,7 +386,7 @@ void Main::makeDatabasesPart()
     links.refreshFolders = [this]() { m_sourceList->SubRefreshFolders(); };
     links.bookNames = [this]() { return m_sourceList->bookNameMap(); };
     links.documents = documentRowsOf(this);
-    links.searchText = [this]() { return m_listPage->KtSearchField1 ? m_listPage->KtSearchField1->Text() : QString(); };
+    links.searchText = [this]() { return m_listPage->searchText(); };
     links.searchAll = [this]() { return state.SearchAll; };
     links.listReadBehind = [this](int channel, std::function<bool(Database &reader)> work,
                                   std::function<void(bool ok)> done) {
@@ -408,7 +399,7 @@ void Main::makeDatabasesPart()
     links.startDocIndex = [this]() { m_textIndex->SubStartDocIndex(); };
     links.pagePreview = [this](const QString &path, bool warn) { return m_entryForm->SubOpenScanPreview(path, warn); };
     links.pagePicture = [this](const QString &path) { return m_entryForm->SubOpenScan(path); };
-    links.pageText = [this](const QString &path) { return m_textIndex->KtExtractOCR1->FileData(path); };
+    links.pageText = [this](const QString &path) { return m_textIndex->pageText(path); };
     links.editingOnEntryPage = [this]() { return state.RecordEdit && MainPage->currentIndex() == 2; };
     links.newEntry = [this]() { m_entryForm->SubAdd(true); };
     m_databases = new DatabasesPart(state, std::move(links), this);
@@ -473,8 +464,8 @@ void Main::makeCommandsPart()
     links.refreshTagWindow = [this]() { emit m_tags->tagWindowRefreshRequested(); };
     links.editTags = [this]() { m_tags->FichierTags_Action(); };
     links.doubleClickOption = [this]() { return state.DoubleClickOption; };
-    links.clearSearch = [this]() { m_listPage->KtSearchField1->setText(QString()); };
-    links.typeIntoSearch = [this](const QString &key) { m_listPage->KtSearchField1->AddText(key); };
+    links.clearSearch = [this]() { m_listPage->clearSearch(); };
+    links.typeIntoSearch = [this](const QString &key) { m_listPage->typeIntoSearch(key); };
     links.accentColor = [this]() { return myAccentColor; };
     links.setSort = [this](const ListSort &sort) {
         m_listPage->UserItemsSort = sort;
@@ -517,7 +508,7 @@ void Main::makePageListPart()
     links.keepMemo = [this](const QString &path) { m_entryForm->SubUpdateFieldMemo(path); };
     links.forgetMemo = [this](const QString &path) { m_entryForm->DicFieldAdd.remove(path); };
     links.moveNoFileMemo = [this]() { m_entryForm->SubMoveNoFileMemo(); };
-    links.startSuggestion = [this]() { m_textIndex->TimerAutoComplete->setRunMode(ModeTimer::Single); };
+    links.startSuggestion = [this]() { m_textIndex->suggestSoon(); };
     links.hideSuggestions = [this]() { m_entryForm->hideSuggestions(); };
     links.forgetSuggestion = [this]() { m_entryForm->LastSelectedScan.clear(); };
     links.forgetHandChanges = [this]() { state.DataManuelChanged = false; };
@@ -538,16 +529,10 @@ void Main::makeEntryFormPart()
     links.hideListRename = [this]() { hideRenameBox(KtRename1); };
     links.page = [this]() { return MainPage->currentIndex(); };
     links.showPage = [this](int page) { MainPage->setCurrentIndex(page); };
-    links.focusList = [this]() {
-        if (m_listPage->KtListItems)
-            m_listPage->KtListItems->setFocus();
-    };
-    links.focusListRows = [this]() {
-        if (m_listPage->KtListItems)
-            m_listPage->KtListItems->SetFocus();
-    };
-    links.clearListRow = [this]() { m_listPage->KtListItems->ListIndex(-1); };
-    links.forgetListPicture = [this](qint64 id) { m_listPage->KtListItems->removePicID(QString::number(id)); };
+    links.focusList = [this]() { m_listPage->focusListWhole(); };
+    links.focusListRows = [this]() { m_listPage->focusList(); };
+    links.clearListRow = [this]() { m_listPage->selectRow(-1); };
+    links.forgetListPicture = [this](qint64 id) { m_listPage->forgetRowPicture(QString::number(id)); };
     links.datePickerShown = [this]() -> std::optional<int> {
         if (!KtCalender1 || !KtCalender1->isVisible())
             return std::nullopt;

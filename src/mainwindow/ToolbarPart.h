@@ -182,6 +182,10 @@ public:
     // Marks the switch of a view (0 list, 1 table, 2 grid, 3 document view)
     // and unmarks the others; -1 unmarks all four; other values change nothing.
     void SubSelectView(int view);
+    // ---- asked by the window at the end of start-up: the archive button and
+    // the three view switches repainted, their pictures and marks following
+    // the archive opened and the list's view.
+    void repaintArchiveAndViewButtons();
 
     // ---- the label mode
     // The toolbar in the mode of IconAndText (icons only, or with captions):

@@ -23,6 +23,13 @@ void ToolbarPart::SubSelectView(int view)
     }
 }
 
+void ToolbarPart::repaintArchiveAndViewButtons()
+{
+    for (MenuButton *button : {ButtonDBOption, ButtonViewlist, ButtonViewTable, ButtonViewGrid})
+        if (button)
+            button->update();
+}
+
 void ToolbarPart::ButtonViewlist_Action(MenuButton *)
 {
     SubSelectView(0);

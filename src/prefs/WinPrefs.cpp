@@ -103,6 +103,21 @@ bool WinPrefs::exists()
     return s_instance && !s_instance->m_closed;
 }
 
+bool WinPrefs::pagesShown() const
+{
+    return MainPage && MainPage->isVisible();
+}
+
+int WinPrefs::shownPage() const
+{
+    return MainPage ? MainPage->currentIndex() : -1;
+}
+
+bool WinPrefs::onPages(const QWidget *widget) const
+{
+    return MainPage && widget && (widget == MainPage || MainPage->isAncestorOf(widget));
+}
+
 void WinPrefs::Show()
 {
     if (WinPrefs *w = open()) {

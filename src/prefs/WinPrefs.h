@@ -105,6 +105,12 @@ public:
     // The height of the content (the window less its menu bar).
     int contentHeight() const;
     void setContentHeight(int height);
+    // ---- asked from outside the window (the program's start-up report):
+    // the pages are shown, the page shown, and the widget is the pages'
+    // panel or lies on it.
+    bool pagesShown() const;
+    int shownPage() const;
+    bool onPages(const QWidget *widget) const;
 
     // ---- menu commands while the window is in front
     bool _HelpAbout_Action();

@@ -192,6 +192,10 @@ public:
     void ListDB_SetListIndex(int row);
     bool ListDB_Expanded(int row) const;
     void ListDB_SetExpanded(int row, bool expanded);
+    // ---- asked by the program's start-up report: the centre on the screen
+    // of the list's top-level row of that number while the centre lies in
+    // the list's view (none otherwise).
+    std::optional<QPoint> rowCentreOnScreen(int row) const;
 
     // ---- the list's events
     bool ListDB_CellBackgroundPaint(ListBox *list, QPainter &g, int row, int column);

@@ -100,6 +100,16 @@ QList<SourceRow> SourceListPart::rows() const
     return ListDBRows ? ListDBRows->sourceRows() : QList<SourceRow>();
 }
 
+std::optional<QPoint> SourceListPart::rowCentreOnScreen(int row) const
+{
+    if (!ListDB || !ListDB->model())
+        return std::nullopt;
+    const QRect r = ListDB->visualRect(ListDB->model()->index(row, 0));
+    if (r.isEmpty() || !ListDB->viewport()->rect().contains(r.center()))
+        return std::nullopt;
+    return ListDB->viewport()->mapToGlobal(r.center());
+}
+
 QString SourceListPart::filterBookCode() const
 {
     for (const SourceRow &row : rows()) {

@@ -120,3 +120,18 @@ void TextIndexPart::TimerThreadEnd_Action()
     m_links.reloadDocuments();
     TimerThreadEnd->setRunMode(ModeTimer::Off);
 }
+
+QString TextIndexPart::pageText(const QString &path)
+{
+    return KtExtractOCR1->FileData(path);
+}
+
+void TextIndexPart::suggestSoon()
+{
+    TimerAutoComplete->setRunMode(ModeTimer::Single);
+}
+
+void TextIndexPart::readImportFolderSoon()
+{
+    TimerStartIndex->setRunMode(ModeTimer::Single);
+}

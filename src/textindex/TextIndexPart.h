@@ -139,6 +139,13 @@ public:
     bool SubStopDocIndex();
     // Whether a rebuild runs: the window stays open until it has ended.
     bool docIndexRunning() const;
+    // ---- asked by the window's steps and the other parts: a page file's
+    // text extracted at once on the caller's thread; the company suggestion
+    // run at the next tick of its timer (20 ms), and the import folder's
+    // files queued for reading at the next tick of theirs (750 ms).
+    QString pageText(const QString &path);
+    void suggestSoon();
+    void readImportFolderSoon();
     void ThreadDocIndex_Run(QPromise<void> &promise);
     ModeTimer *TimerStartIndex = nullptr;   // 750 ms: queues the import folder's files
     ModeTimer *TimerAutoComplete = nullptr; // 20 ms: the company suggestion

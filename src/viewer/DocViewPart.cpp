@@ -13,6 +13,7 @@
 #include "platform/ModeTimer.h"
 #include "texts/Pictures.h"
 #include "texts/SharedTexts.h"
+#include "viewer/WebViewShow.h"
 
 #include <QLabel>
 
@@ -171,4 +172,11 @@ void DocViewPart::watchLeavingKeys(bool on)
 {
     if (TimerViewKeyDown)
         TimerViewKeyDown->setRunMode(on ? ModeTimer::Multiple : ModeTimer::Off);
+}
+
+std::optional<QRect> DocViewPart::webViewArea(const QWidget *onto, const QWidget *container, int bottomBand) const
+{
+    if (!CanvasFondView)
+        return std::nullopt;
+    return WebViewShow::webViewArea(onto, CanvasFondView, container, bottomBand);
 }

@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class ControlCanvas;
 class KtButton;
@@ -133,6 +134,11 @@ public:
     void SubShowPagePosition(const QString &position);
     // The title band and the bottom band repainted.
     void SubRepaintBands();
+    // ---- asked by the window for the web view: where it lies on `onto`
+    // while this page shows, under the title band down to the bottom of the
+    // page container less a bottom band of that height (none before the
+    // band is made).
+    std::optional<QRect> webViewArea(const QWidget *onto, const QWidget *container, int bottomBand) const;
 
     // ---- the window's layout pass (mainwindow/MainLayout.cpp): whether the
     // bands it reads are made (it waits for them), the title band's and the

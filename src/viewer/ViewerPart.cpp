@@ -158,6 +158,11 @@ WebView *ViewerPart::makeHTMLScan(ControlDesigner &design)
     return view;
 }
 
+QWidget *ViewerPart::webViewHost() const
+{
+    return HTMLScan ? HTMLScan->parentWidget() : nullptr;
+}
+
 void ViewerPart::SubParkWebView()
 {
     if (QApplication::overrideCursor())

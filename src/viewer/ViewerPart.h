@@ -173,6 +173,9 @@ public:
     // view's page, and the web engine, only at its first load.
     WebView *HTMLScan = nullptr;
     WebView *makeHTMLScan(ControlDesigner &design);
+    // ---- asked by the window: the widget the web view lies on (none
+    // before the view is made), where the pages' places are measured.
+    QWidget *webViewHost() const;
     // The web view leaves the page shown: hidden, disabled, parked left of
     // the window and its document let go (the busy cursor goes with it).
     void SubParkWebView();
