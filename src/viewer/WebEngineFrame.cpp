@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -53,8 +54,15 @@ public:
         m_page->settings()->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
         if (events.loadStarted)
             QObject::connect(m_page, &QWebEnginePage::loadStarted, m_view, events.loadStarted);
-        if (events.loadFinished)
-            QObject::connect(m_page, &QWebEnginePage::loadFinished, m_view, events.loadFinished);
+        if (events.loadFinished) {
+            QObject::connect(m_page, &QWebEnginePage::loadingChanged, m_view,
+                             [ended = events.loadFinished](const QWebEngineLoadingInfo &info) {
+                if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+                    ended(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus, info.url());
+            });
+        }
+        if (events.urlChanged)
+            QObject::connect(m_page, &QWebEnginePage::urlChanged, m_view, events.urlChanged);
         if (events.titleChanged)
             QObject::connect(m_page, &QWebEnginePage::titleChanged, m_view, events.titleChanged);
     }

@@ -27,7 +27,7 @@ class QWidget;
 class WebEngineFrame
 {
 public:
-    static constexpr int Revision = 2;
+    static constexpr int Revision = 3;
 
     // The web view's answers to what the engine's page asks or reports.
     struct Events {
@@ -38,7 +38,11 @@ public:
         // in; none: no window.
         std::function<WebEngineFrame *()> newWindow;
         std::function<void()> loadStarted;
-        std::function<void(bool ok)> loadFinished;
+        // The end of a main frame's load, with the address it loaded: the
+        // engine may report the end of a load after the next one was asked.
+        std::function<void(bool ok, const QUrl &url)> loadFinished;
+        // The page's address has changed (a load reached the page).
+        std::function<void(const QUrl &url)> urlChanged;
         std::function<void(const QString &title)> titleChanged;
     };
 

@@ -660,9 +660,26 @@ void WebView::startHeldLoad()
             m_ownLoads.removeFirst();
         m_ownLoads.append(url);
         m_lastLoad = url;
+        m_lastLoadNavigated = false;
+        m_lastLoadEnded = false;
+        m_endDeferred = false;
         m_frame->load(url);
+        emit LoadAsked(url);
     }
 }
+
+namespace {
+
+// Whether two addresses name one page: the engine gives back a file's
+// address in its own spelling (spaces and accents escaped).
+bool sameAddress(const QUrl &a, const QUrl &b)
+{
+    if (a.isLocalFile() && b.isLocalFile())
+        return a.toLocalFile() == b.toLocalFile();
+    return a.adjusted(QUrl::NormalizePathSegments) == b.adjusted(QUrl::NormalizePathSegments);
+}
+
+} // namespace
 
 void WebView::raiseSign()
 {
@@ -1056,6 +1073,16 @@ qint64 WebView::engineStartEnded()
     return engineModule().startEnded;
 }
 
+void WebView::loadEnded(bool ok)
+{
+    setLoading(false);
+    // The PDF viewer draws its first page a while after the load ends.
+    if (ok && url().path().endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        awaitFirstPage();
+    emit DocumentComplete(url().toString());
+    emit loadFinished(ok);
+}
+
 void WebView::makePage()
 {
     if (m_frame)
@@ -1091,22 +1118,46 @@ void WebView::makePage()
         setLoading(true);
         emit loadStarted();
     };
-    events.loadFinished = [this](bool ok) {
-        // A load that ends while the next one is expected, held for its
-        // page's picture, or asked already (the end of one it cut short) is
-        // the page shown before: the view waits on, on its ground, for the
-        // one coming.
-        const bool cutShort = !ok && !m_lastLoad.isEmpty() && m_frame->url() != m_lastLoad;
-        if (m_loadExpected || !m_heldLoad.isEmpty() || cutShort) {
+    events.loadFinished = [this](bool ok, const QUrl &loaded) {
+        // A load that ends while the next one is expected or held for its
+        // page's picture is the page shown before: the view waits on, on its
+        // ground, for the one coming.
+        if (m_loadExpected || !m_heldLoad.isEmpty()) {
             emit loadFinished(ok);
             return;
         }
-        setLoading(false);
-        // The PDF viewer draws its first page a while after the load ends.
-        if (ok && url().path().endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-            awaitFirstPage();
-        emit DocumentComplete(url().toString());
-        emit loadFinished(ok);
+        if (!m_lastLoad.isEmpty()) {
+            if (sameAddress(loaded, m_lastLoad)) {
+                // Its end was taken already from the one before (below).
+                if (std::exchange(m_lastLoadEnded, true)) {
+                    emit loadFinished(ok);
+                    return;
+                }
+            } else {
+                // The end of a load asked before the last one (the blank
+                // page's, cut short or ending late, well or not). When the
+                // last one began while that one still ran, the engine
+                // reports no end of its own for it: this end stands for it,
+                // once the page has turned to it.
+                if (!m_lastLoadNavigated || m_lastLoadEnded) {
+                    emit loadFinished(ok);
+                    return;
+                }
+                m_lastLoadEnded = true;
+                if (!sameAddress(m_frame->url(), m_lastLoad)) {
+                    m_endDeferred = true;
+                    return;
+                }
+                ok = true;
+            }
+        }
+        loadEnded(ok);
+    };
+    events.urlChanged = [this](const QUrl &url) {
+        if (m_endDeferred && sameAddress(url, m_lastLoad)) {
+            m_endDeferred = false;
+            loadEnded(true);
+        }
     };
     events.titleChanged = [this](const QString &title) { emit StatusChanged(title); };
     m_frame.reset(engineModule().make(this, events));
@@ -1137,8 +1188,18 @@ bool WebView::navigationAsked(const QUrl &url, bool mainFrame, bool linkClicked)
             own = true;
     }
     if (acceptLoad(url, mainFrame, own)) {
-        if (mainFrame)
+        if (mainFrame) {
             ++m_navigations;
+            // A load the page starts itself (a link followed in it) is the
+            // last one now: its end ends the view's loading.
+            if (!own) {
+                m_lastLoad = url;
+                m_lastLoadEnded = false;
+                m_endDeferred = false;
+            }
+            if (!m_lastLoad.isEmpty() && sameAddress(url, m_lastLoad))
+                m_lastLoadNavigated = true;
+        }
         return true;
     }
     // Nothing comes of a refused page: no load runs for it.
@@ -1272,6 +1333,7 @@ void WebView::LoadPage(const QString &html, const QUrl &base)
     }
     releaseEngine();
     m_lastLoad = QUrl();
+    m_endDeferred = false;
     m_frame->setHtml(html, base);
 }
 

@@ -259,6 +259,9 @@ signals:
     // The loaded PDF, a local file, will never show a page: it is damaged,
     // not a PDF, or has no pages (after FirstPageShown).
     void PdfUnreadable(const QUrl &file);
+    // The engine was asked to load url (a file; its page's picture shown
+    // meanwhile, when it had one to wait for).
+    void LoadAsked(const QUrl &url);
     // The engine's page started or finished a load.
     void loadStarted();
     void loadFinished(bool ok);
@@ -288,6 +291,8 @@ private:
     // The PDF's load, held until its first page's picture is on the screen
     // (at most kHeldLoadMs).
     void startHeldLoad();
+    // The end of the last load asked: the view's loading ends.
+    void loadEnded(bool ok);
     static constexpr int kHeldLoadMs = 250;
     // Starts the engine in steps for a load asked before it has started
     // (true: the load waits for engineReady); false when the page can be
@@ -367,6 +372,9 @@ private:
     bool m_ownLoad = false;
     QList<QUrl> m_ownLoads; // files loaded whose navigation has not been asked yet
     QUrl m_lastLoad;        // the file the engine was last asked to load (none for an HTML text)
+    bool m_lastLoadNavigated = false; // its navigation has begun
+    bool m_lastLoadEnded = false;     // its end has been taken
+    bool m_endDeferred = false;       // its end is taken once the page has turned to it
     bool m_ownPage = false;
     QObject *m_leaveWatch = nullptr;
     QUrl m_requested;

@@ -32,9 +32,12 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
 #include <QWebEngineSettings>
 
 #include <csignal>
+#include <optional>
 
 using namespace WebViewTest;
 
@@ -134,8 +137,31 @@ TEST_F(MainWebViewTest, APdfOfTheImportFolderShownRightAfterTheBlankPageShows)
     main->pageList()->removeAllPages();
     main->pageList()->SubAppendScanRow(QStringLiteral("x"), pdf, QString(), QString(), QString(), false);
     WebView *view = main->viewer()->HTMLScan;
+    // The engine may report the end of the blank page's load after the PDF's
+    // load was asked, well or not. The first round keeps the end of that
+    // load as the engine reported it; the last replays it as the PDF's load
+    // is asked: the view goes on loading on its ground.
+    std::optional<QWebEngineLoadingInfo> blankEnd;
+    bool replay = false;
+    std::optional<bool> loadingOnGroundAfterReplay;
+    const auto isPdf = [&pdf](const QUrl &url) { return url.isLocalFile() && url.toLocalFile() == pdf; };
+    QObject::connect(view->page(), &QWebEnginePage::loadingChanged, view, [&](const QWebEngineLoadingInfo &info) {
+        if (!blankEnd && !isPdf(info.url()) && info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+            blankEnd = info;
+    });
+    QObject::connect(view, &WebView::LoadAsked, view, [&](const QUrl &url) {
+        if (replay && isPdf(url)) {
+            replay = false;
+            emit view->page()->loadingChanged(*blankEnd);
+            loadingOnGroundAfterReplay = view->isLoading() && view->groundShown();
+        }
+    });
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
+        if (round == 2) {
+            ASSERT_TRUE(blankEnd.has_value()) << "the blank page's load never ended";
+            replay = true;
+        }
         main->viewer()->SubClearScanView();
         main->pageList()->choosePage(0);
         main->viewer()->SubReadScanView();
@@ -158,6 +184,10 @@ TEST_F(MainWebViewTest, APdfOfTheImportFolderShownRightAfterTheBlankPageShows)
         }
         EXPECT_FALSE(drawn.isEmpty()) << "the PDF's page was never drawn";
         EXPECT_FALSE(uncovered) << "the ground went before the viewer's page";
+        if (round == 2) {
+            ASSERT_TRUE(loadingOnGroundAfterReplay.has_value()) << "the PDF's load was never asked";
+            EXPECT_TRUE(*loadingOnGroundAfterReplay) << "the blank page's late end ended the PDF's load";
+        }
         EXPECT_TRUE(waitFor([this, view] {
             return settled() && !view->isLoading() && view->page()->url() == view->url();
         }));
