@@ -138,9 +138,9 @@ TEST_F(MainWebViewTest, APdfOfTheImportFolderShownRightAfterTheBlankPageShows)
     main->pageList()->SubAppendScanRow(QStringLiteral("x"), pdf, QString(), QString(), QString(), false);
     WebView *view = main->viewer()->HTMLScan;
     // The engine may report the end of the blank page's load after the PDF's
-    // load was asked, well or not. The first round keeps the end of that
-    // load as the engine reported it; the last replays it as the PDF's load
-    // is asked: the view goes on loading on its ground.
+    // load was asked, well or not. The end of that load, as the engine
+    // reported it, is kept; the last round replays it as the PDF's load is
+    // asked: the view goes on loading on its ground.
     std::optional<QWebEngineLoadingInfo> blankEnd;
     bool replay = false;
     std::optional<bool> loadingOnGroundAfterReplay;
@@ -156,12 +156,13 @@ TEST_F(MainWebViewTest, APdfOfTheImportFolderShownRightAfterTheBlankPageShows)
             loadingOnGroundAfterReplay = view->isLoading() && view->groundShown();
         }
     });
+    // The blank page alone first: its end is reported apart.
+    main->viewer()->SubClearScanView();
+    ASSERT_TRUE(waitLoaded());
+    ASSERT_TRUE(blankEnd.has_value()) << "the blank page's load never ended";
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        if (round == 2) {
-            ASSERT_TRUE(blankEnd.has_value()) << "the blank page's load never ended";
-            replay = true;
-        }
+        replay = round == 2;
         main->viewer()->SubClearScanView();
         main->pageList()->choosePage(0);
         main->viewer()->SubReadScanView();
