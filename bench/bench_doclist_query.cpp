@@ -453,9 +453,10 @@ int main(int argc, char *argv[])
         const bool ok = measurable && (g.ms <= 0 || m <= g.ms) && (g.ratio <= 0 || m / floor <= g.ratio)
                         && (g.gap <= 0 || gap <= g.gap) && (g.worst <= 0 || w <= g.worst) && (!g.none || w == 0);
         wrong = wrong || !measurable;
-        std::printf("%-66s median %8.1f, floor %8s, ratio %5s, worst %8.1f, longest gap %6.1f   %s\n", g.what, m,
+        std::printf("%-66s median %8.1f, floor %8s, ratio %5s, worst %8.1f, longest gap %6s   %s\n", g.what, m,
                     floor > 0 ? QByteArray::number(floor, 'f', 2).constData() : "-",
-                    BenchProcess::ratioText(m, floor).constData(), w, gap,
+                    BenchProcess::ratioText(m, floor).constData(), w,
+                    gap >= 0 ? QByteArray::number(gap, 'f', 1).constData() : "-",
                     !measurable ? "WRONG" : ok ? "ok" : "OVER");
     }
     if (failed > 0)
