@@ -8,7 +8,9 @@
 // was sent:
 //  - the whole list read again: a click on another node of the source list
 //    and back, to the first rows painted and to the list whole;
-//  - the list at rest: the program's resident memory with the whole list;
+//  - the list at rest: the program's resident memory with the whole list,
+//    and what it gave back from the list whole to a second later (printed,
+//    not judged);
 //  - a one- and a two-word search typed at five keys a second, from the
 //    last key to the first rows painted and to the list whole;
 //  - with the extracted texts searched too (the program started with that
@@ -129,6 +131,7 @@ struct Runs
     QList<double> first, whole, gap;
     QString firstSql;   // the step's first-rows statement, for the shell
     int rows = -1;      // the rows of the list whole, the last run's
+    long wholeKb = -1;  // the program's resident memory as it was whole, the last run's
     void into(Figures &f, const QString &key, const QString &file)
     {
         if (firstSql.isEmpty()) {
@@ -181,6 +184,7 @@ bool rowsAndWhole(Session &s, Runs &runs, qint64 t, int timeoutMs, const char *i
     runs.gap << s.longestGap(t, wholeNs);
     runs.rows = s.line(whole).fields.value(1).toInt();
     runs.firstSql = firstRowsStatement(s, t, rowsNs);
+    runs.wholeKb = s.residentKb();
     // The user looks at the list before going on.
     s.until(wholeNs + KeySpacingNs);
     return true;
@@ -243,11 +247,15 @@ bool wholeList(Session &s, Figures &f, const QString &file)
         }
     }
     runs.into(f, QStringLiteral("list"), file);
-    // The list at rest, whole: the program's memory, and the longest gap of
-    // its event loop during a second of it.
+    // The list at rest, whole: the program's memory, what it gave back
+    // since the list was whole, and the longest gap of its event loop
+    // during a second of it.
     const qint64 from = monotonicNs();
     s.until(from + 1000000000);
-    f.put(QStringLiteral("at_rest_rss_mb"), s.residentKb() / 1024.0, -1, s.longestGap(from, monotonicNs()));
+    const long atRest = s.residentKb();
+    f.put(QStringLiteral("at_rest_rss_mb"), atRest / 1024.0, -1, s.longestGap(from, monotonicNs()));
+    if (runs.wholeKb > 0 && atRest > 0)
+        f.put(QStringLiteral("at_rest_given_back_mb"), std::max(0L, runs.wholeKb - atRest) / 1024.0);
     return true;
 }
 
