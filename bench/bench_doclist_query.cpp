@@ -20,9 +20,10 @@
 // Each figure stands beside its floor, the user's work done once, timed in
 // the same run: one SELECT of the same rows in the same order (the list's
 // first-rows statement as it ran, without its window of the newest dates,
-// with its limit for the first rows and without it for the list whole) in
-// `sqlite3 -readonly` on the same file, warm, its CPU time to the
-// microsecond (BenchProcess::shellRounds). The longest gap of the program's
+// its row columns alone, with its limit for the first rows and without it
+// for the list whole) in `sqlite3 -readonly` on the same file, warm, its
+// CPU time to the microsecond (BenchProcess::shellRounds), the faster of
+// the order as written and with its first key kept off an index. The longest gap of the program's
 // event loop during each step is the longest the window could not answer
 // (gaps under 5 ms are not reported and show as 5).
 //
@@ -51,6 +52,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -83,6 +85,30 @@ double shellMs(const QString &file, const QStringList &statements)
     if (statements.isEmpty() || statements.contains(QString()))
         return -1;
     return BenchProcess::leastOf(BenchProcess::shellRounds(file, statements, 5));
+}
+
+// The bare query of a list's statement: the same rows in the same order,
+// the row columns alone (the lengths the program reads with them are left
+// to it), timed by the shell as written and with the order's first key kept
+// off an index (a scan and a sort), the faster kept; -1 when it cannot.
+double bareMs(const QString &file, const QString &statement)
+{
+    if (statement.isEmpty())
+        return -1;
+    static const QRegularExpression lengths(QStringLiteral(", LENGTH\\(Name\\).*? FROM Item WHERE "));
+    QString bare = statement;
+    bare.replace(lengths, QStringLiteral(" FROM Item WHERE "));
+    QString scanned = bare;
+    scanned.replace(QStringLiteral(" order by +"), QStringLiteral(" order by "));
+    QString indexed = scanned;
+    scanned.replace(QStringLiteral(" order by "), QStringLiteral(" order by +"));
+    double best = -1;
+    for (const QString &form : {indexed, scanned}) {
+        const double ms = shellMs(file, {form});
+        if (ms > 0 && (best < 0 || ms < best))
+            best = ms;
+    }
+    return best;
 }
 
 // The rows a statement reads, counted by the shell; -1 when it fails.
@@ -140,8 +166,8 @@ struct Runs
         }
         const QString once = BenchSession::firstRowsOnce(firstSql);
         const QString all = BenchSession::withoutLimit(firstSql);
-        const double firstFloor = shellMs(file, {once});
-        const double wholeFloor = shellMs(file, {all});
+        const double firstFloor = bareMs(file, once);
+        const double wholeFloor = bareMs(file, all);
         f.put(key + QStringLiteral("_first_rows"), BenchProcess::medianOf(first), firstFloor,
               BenchProcess::medianOf(gap));
         f.put(key + QStringLiteral("_whole"), BenchProcess::medianOf(whole), wholeFloor);
@@ -428,7 +454,8 @@ int main(int argc, char *argv[])
         }
         std::printf("\n");
     }
-    std::printf("\nfloors as the shell ran them (sqlite3 -readonly, its CPU time):\n");
+    std::printf("\nfloors as the list ran them (the shell ran their row columns alone, the order as written and "
+                "with its first key off an index; sqlite3 -readonly, its CPU time):\n");
     for (auto it = f.floorSql.cbegin(); it != f.floorSql.cend(); ++it)
         std::printf("  %s: %s\n", qPrintable(it.key()), qPrintable(it.value()));
     std::printf("\n");
