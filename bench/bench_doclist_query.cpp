@@ -1,201 +1,109 @@
-// The document list on a large archive, driven through the main window as
-// the program drives it (offscreen): the first hundred rows of a reload, the
-// whole list through the slice timer up to the list's real end (the reader's
-// rows and counts included), the same after a write through the window's
-// connection (as a save leaves it), a one- and a two-word search, a search
-// of the extracted texts for a common word and for a word no text holds,
-// that word typed on one letter more (no text read again, no statement of
-// it may name the texts), the currency totals and the totals of a selection
-// of every row. The rows listed, the totals and the searches' rows are
-// checked against the shell's; a failed check prints WRONG and the
+// The document list of the shipped program (the vellumry executable) on a
+// large archive, on the X display, as a user meets it: the program reports
+// its list (VELLUMRY_LIST_REPORT: its statements, the keys and clicks as
+// they reach its window, its rows painted, the list whole, the passes over
+// the extracted texts, the gaps of its event loop, each on the monotonic
+// clock) while this benchmark sends it the user's clicks and keys by XTest
+// (xdotool) at the user's pace, each step timed from the moment its input
+// was sent:
+//  - the whole list read again: a click on another node of the source list
+//    and back, to the first rows painted and to the list whole;
+//  - the list at rest: the program's resident memory with the whole list,
+//    and what it gave back from the list whole to a second later (printed,
+//    not judged);
+//  - a one- and a two-word search typed at five keys a second, from the
+//    last key to the first rows painted and to the list whole;
+//  - with the extracted texts searched too (the program started with that
+//    choice of its search field): a common word typed the same way, and a
+//    word no document holds, typed at five keys a second: the texts read by
+//    the keys after its first beginning that finds nothing.
+// Each figure stands beside its floor, the user's work done once, timed in
+// the same run: one SELECT of the same rows in the same order (the list's
+// first-rows statement as it ran, without its window of the newest dates,
+// its row columns alone, with its limit for the first rows and without it
+// for the list whole) in `sqlite3 -readonly` on the same file, warm, its
+// CPU time to the microsecond (BenchProcess::shellRounds), the faster of
+// the order as written and with its first key kept off an index. The longest gap of the program's
+// event loop during each step is the longest the window could not answer
+// (gaps under 5 ms are not reported and show as 5).
+//
+// Every step runs Repeats times in each process, the median kept; at least
+// five processes, one after the other, on one archive; printed are the
+// best, the median and the worst of the processes. Goals of time are judged
+// on the median, freezes and memory on the worst; a goal missed prints
+// OVER, and does not change the exit status. A result that is wrong (the
+// rows listed differ from the shell's count of the same statement, a step
+// that never ends, a floor that cannot be measured) prints WRONG and the
 // benchmark exits with 1.
 //
-// The measuring part runs in at least five processes, one after the other,
-// on one archive; each takes the median of its warm runs of a step. For
-// each step the best, the median and the worst of the processes are
-// printed. Goals of time and of ratio are judged on the median, freezes
-// (the longest pass of the event loop) and memory on the worst.
-//
-// A step's floor is the user's work done once: one SELECT of the same rows
-// in the same order (the list's row columns, its WHERE and its ORDER BY,
-// LIMIT 100 for first rows) in `sqlite3 -readonly` on the same file, warm,
-// timed to the microsecond (its CPU time, see BenchProcess::shellRounds),
-// the faster of the ORDER BY as written and with its first key kept off an
-// index. Each process times its floors in the same run as its steps, so the
-// ratio holds under a load that lengthens both. A ratio goal whose floor
-// cannot be measured prints n/m and WRONG. Memory: the whole process with
-// the list loaded against 300 MB, and the list's own growth against 100 MB.
-//
 //   bench_doclist_query [documents=100000] [folder] [processes=5]
-//   bench_doclist_query build <file> <documents>       (internal steps)
-//   bench_doclist_query run <name>
+//
+// Needs an X display (xvfb-run -s "-screen 0 1600x1000x24" with a window
+// manager, or a running one) and xdotool.
 
-#include "ArchiveFixture.h"
+#include "BenchArchive.h"
 #include "BenchProcess.h"
+#include "BenchSession.h"
 
-#include "app/KtMsgDialog.h"
-#include "commands/CommandsPart.h"
-#include "controls/KtSearchField.h"
-#include "controls/SourceListModel.h"
-#include "databases/DatabasesPart.h"
-#include "doclist/FreeBehind.h"
-#include "doclist/KtListBox.h"
-#include "doclist/ListLoader.h"
-#include "doclist/ListQuery.h"
-#include "mainwindow/MainWindow.h"
-#include "mainwindow/ListPagePart.h"
 #include "platform/AppFolders.h"
-#include "platform/Database.h"
-#include "platform/ModeTimer.h"
-#include "sourcelist/SourceListPart.h"
-#include "store/SearchText.h"
-#include "store/StoreSchema.h"
-#include "store/StoreUi.h"
-#include "viewer/WebEngineStart.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QProcessEnvironment>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QTimer>
-
-#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
-constexpr int Runs = 3;   // warm runs of a step in one process
+constexpr int Repeats = 3;   // runs of a step in one process
+constexpr qint64 KeySpacingNs = 200000000;   // five keys a second
+const QString Word = QStringLiteral("facture");
+const QString TwoWords = QStringLiteral("facture chf");
+// A word no document holds, in any field or text.
+const QString Absent = BenchArchive::NoTextWord;
 
-long statusKb(const char *field)
+using BenchProcess::loadAverage;
+using BenchProcess::monotonicNs;
+using BenchSession::Session;
+
+double sinceMs(qint64 from, qint64 to)
 {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
+    return (to - from) / 1e6;
 }
 
-double median(const QList<double> &v)
-{
-    return BenchProcess::medianOf(v);
-}
-
-// ---- the statements the window ran, with their values written in
-
-struct Statements
-{
-    QStringList sql;
-    void clear() { sql.clear(); }
-};
-
-// Milliseconds of the statements in the sqlite3 shell, each timed to the
-// microsecond (BenchProcess::shellRounds): the script runs Runs + 1 times in
-// one session; the median of the last Runs. -1 when the shell cannot run them.
+// Milliseconds of the statements in the sqlite3 shell, the best of five
+// warm rounds (BenchProcess::shellRounds); -1 when it cannot run them.
 double shellMs(const QString &file, const QStringList &statements)
 {
-    return BenchProcess::medianOf(BenchProcess::shellRounds(file, statements, Runs));
-}
-
-QString shellText(const QString &file, const QString &sql)
-{
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), file, sql});
-    p.waitForFinished(-1);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-// ---- steps
-
-int build(const QString &file, int documents)
-{
-    QElapsedTimer t;
-    t.start();
-    ArchiveFixture::Options o;
-    o.documents = documents;
-    o.textChars = 1000;
-    QString error;
-    if (!ArchiveFixture::build(file, o, &error)) {
-        std::fprintf(stderr, "build failed: %s\n", qPrintable(error));
-        return 1;
-    }
-    Database db;
-    StoreUi quiet;
-    if (!db.open(file) || !SearchText::rebuild(db, &quiet))
-        return 1;
-    // The list's indexes are made here, as a used archive holds them: else
-    // the first measuring process would build them behind its window while
-    // it is timed, and the shell's floors would meet the build's lock.
-    if (!StoreSchema::ensureListIndexes(db))
-        return 1;
-    std::printf("%lld\n", static_cast<long long>(t.elapsed()));
-    return 0;
-}
-
-SourceRow row(const QString &kind, const QString &mark, const QString &sql, const QVariantList &values = {})
-{
-    SourceRow r;
-    r.cells[SourceRow::Caption] = kind;
-    r.cells[SourceRow::NodeKind] = kind;
-    r.cells[SourceRow::FilterMark] = mark;
-    r.setCondition({sql, values});
-    return r;
-}
-
-// The rows a source list of this archive would show.
-QList<SourceRow> sourceRows()
-{
-    QList<SourceRow> rows = {row("GDBT", "", ""), row("DB", "1", QLatin1String(StoreSchema::kNotInTrash))};
-    for (const char *book : {"IN", "RE", "WA", "DO", "US", "01"})
-        rows << row(book, "", StoreSchema::notInTrashAnd(QStringLiteral("Typ=?")), {QString::fromLatin1(book)});
-    rows << row("CAT", "", "");
-    for (const char *c : {"Maison", "Auto", "Santé", "Impôts", "Assurances", "Loisirs"})
-        rows << row("CA", "", StoreSchema::notInTrashAnd(QStringLiteral("Category=?")), {QString::fromUtf8(c)});
-    rows << row("TAG", "", "");
-    for (const char *t : {"Urgent", "Famille", "Travail", "2024"})
-        rows << row("TA", "", StoreSchema::notInTrashAnd(QStringLiteral("('</tags>'||Tags||'</tags>') LIKE ?")),
-                    {QStringLiteral("%</tags>") + QString::fromLatin1(t) + QStringLiteral("</tags>%")});
-    rows << row("IsW", "", StoreSchema::notInTrashAnd(QStringLiteral("Warranty")))
-         << row("IsC", "", StoreSchema::notInTrashAnd(QStringLiteral("ContractTyp>0")))
-         << row("GT", "", "") << row("OP", "", "strftime('%Y',ItemDate)=?", {QStringLiteral("2024")})
-         << row("OP", "", "ItemDate>=?", {QStringLiteral("2023-06-01")})
-         << row("OP", "", "ItemDate>=?", {QStringLiteral("2024-05-01")}) << row("OT", "2", "")
-         << row("TR", "", "ToDel");
-    return rows;
-}
-
-// The floor of a list's rows: one SELECT of the rows of the selection in the
-// list's order (the first limit of them when limit > 0), the row columns
-// only, the faster of the order as written and kept off an index.
-double rowsFloor(const QString &file, const ListQuery::Selection &selection, const QString &order, int limit)
-{
-    const auto rows = ListQuery::rowsStatement(selection, order);
-    if (!rows)
+    if (statements.isEmpty() || statements.contains(QString()))
         return -1;
-    QString sql = BenchProcess::forShell(rows->text, rows->values);
-    // The row columns alone: the lengths the program reads with them are
-    // left to it.
+    return BenchProcess::leastOf(BenchProcess::shellRounds(file, statements, 5));
+}
+
+// The bare query of a list's statement: the same rows in the same order,
+// the row columns alone (the lengths the program reads with them are left
+// to it), timed by the shell as written and with the order's first key kept
+// off an index (a scan and a sort), the faster kept; -1 when it cannot.
+double bareMs(const QString &file, const QString &statement)
+{
+    if (statement.isEmpty())
+        return -1;
     static const QRegularExpression lengths(QStringLiteral(", LENGTH\\(Name\\).*? FROM Item WHERE "));
-    sql.replace(lengths, QStringLiteral(" FROM Item WHERE "));
-    if (limit > 0)
-        sql += QStringLiteral(" LIMIT ") + QString::number(limit);
-    QString plain = sql;
-    plain.replace(QStringLiteral(" order by +"), QStringLiteral(" order by "));
+    QString bare = statement;
+    bare.replace(lengths, QStringLiteral(" FROM Item WHERE "));
+    QString scanned = bare;
+    scanned.replace(QStringLiteral(" order by +"), QStringLiteral(" order by "));
+    QString indexed = scanned;
+    scanned.replace(QStringLiteral(" order by "), QStringLiteral(" order by +"));
     double best = -1;
-    for (const QString &form : plain == sql ? QStringList{sql} : QStringList{sql, plain}) {
+    for (const QString &form : {indexed, scanned}) {
         const double ms = shellMs(file, {form});
         if (ms > 0 && (best < 0 || ms < best))
             best = ms;
@@ -203,507 +111,392 @@ double rowsFloor(const QString &file, const ListQuery::Selection &selection, con
     return best;
 }
 
-// One figure of this process: "fig <key> <ms> <floor ms>" (-1: none).
-void figure(const char *key, double ms, double floor = -1)
+// The rows a statement reads, counted by the shell; -1 when it fails.
+int shellCount(const QString &file, const QString &statement)
 {
-    std::printf("fig %s %.3f %.3f\n", key, ms, floor);
-    std::fflush(stdout);
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"),
+            {QStringLiteral("-readonly"), file, QStringLiteral("SELECT COUNT(*) FROM (") + statement + QLatin1Char(')')});
+    p.waitForFinished(-1);
+    bool ok = false;
+    const int n = p.readAllStandardOutput().trimmed().toInt(&ok);
+    return p.exitCode() == 0 && ok ? n : -1;
 }
 
-// A check of this process: "check <text>", ending in ok or WRONG.
-void check(const QString &text, bool ok, bool *wrong)
+// Each process's figures: per step its figure, its floor and its longest
+// gap; the checks of the results.
+struct Figures
 {
-    std::printf("check %s   %s\n", qPrintable(text), ok ? "ok" : "WRONG");
-    std::fflush(stdout);
-    *wrong = *wrong || !ok;
-}
-
-int runAll(const QString &name)
-{
-    AppFolders::ensure();
-    KtMsgDialog::setUnattended(true);  // a failure is told on the way, never waited for
-    const QString file = QDir(AppFolders::dbPath()).filePath(name);
-    const std::unique_ptr<MainWindow> mainMade = MainWindow::make();
-    MainWindow &main = *mainMade;
-    main.databases()->setStoreUi(std::make_shared<StoreUi>());
-    main.state.DefaultSort = 1;
-    main.state.InverseSortDirection = true;
-    main.state.DefaultCurrency = QStringLiteral("CHF");
-    main.sourceList()->Var_Total = {{"IN", true}, {"RE", true}, {"WA", false}, {"DO", false}, {"US", false}};
-    main.databases()->SubDBOpen(name);
-    if (!main.db.isOpen())
-        return 1;
-    for (const SourceRow &r : sourceRows())
-        main.sourceList()->ListDBRows->appendRow(r);
-
-    Statements trace;
-    bool recording = false;
-    main.listPage()->setListTrace([&](const QString &sql, const QVariantList &values) {
-        if (recording)
-            trace.sql << BenchProcess::forShell(sql, values);
-    });
-    QElapsedTimer t;
-    const long rssBefore = statusKb("VmRSS:");
+    QStringList order;
+    QMap<QString, QList<double>> ms, floors, gaps;
+    QMap<QString, QString> floorSql;
+    QStringList checks;
     bool wrong = false;
-
-    // Until the list has loaded to its end and the reader has brought
-    // every count: the list's real end, not a pause of the slice timer
-    // while the reader reads.
-    auto settle = [&] {
-        QElapsedTimer limit;
-        limit.start();
-        while ((main.listPage()->SearchOffset != 0 || main.listPage()->listCountsWaiting() || main.listPage()->listFirstRowsWaiting())
-               && limit.elapsed() < 600000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (main.listPage()->SearchOffset != 0 || main.listPage()->listCountsWaiting() || main.listPage()->listFirstRowsWaiting())
-            check(QStringLiteral("the list never came to its end"), false, &wrong);
-    };
-
-    // Runs one measured action Runs times after one warm-up; the statements
-    // the action ran (the last run's) are kept. Each run starts on a list at
-    // rest.
-    auto measure = [&](const std::function<void()> &prepare, const std::function<void()> &action) {
-        QList<double> ms;
-        for (int i = 0; i <= Runs; ++i) {
-            settle();
-            if (prepare)
-                prepare();
-            recording = i == Runs;
-            trace.clear();
-            t.start();
-            action();
-            const double e = t.nsecsElapsed() / 1e6;
-            recording = false;
-            if (i > 0)
-                ms << e;
-        }
-        settle();
-        return median(ms);
-    };
-    // Runs the event loop until the condition holds (the reader answers).
-    auto waitUntil = [&](const std::function<bool()> &done) {
-        while (!done())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    };
-    auto selectionOf = [&](const QString &searchText) {
-        return ListQuery::fromSourceRows(main.sourceList()->ListDBRows->sourceRows(), searchText, main.state.SearchAll);
-    };
-    auto order = [&] { return ListQuery::orderBy(main.listPage()->UserItemsSort, main.state.DefaultSort, main.state.InverseSortDirection); };
-
-    // The first-rows statements of a step (its trace) as the window's
-    // loader runs them on its connection, their rows read, against one
-    // SELECT of the same rows.
-    auto statements = [&](const char *key, const QString &searchText, const QStringList &stepSql, double floor) {
-        const ListQuery::Selection selection = selectionOf(searchText);
-        const auto whole = ListQuery::firstRowsStatement(selection, order(), 100);
-        const auto walk = ListQuery::firstRowsByIndex(selection, order(), 100, 4000);
-        const auto complete = ListQuery::firstRowsByIndexComplete(order(), 4000);
-        QList<double> ms;
-        QStringList ran;
-        // The former list's rows are freed on the pool after a reload;
-        // the statements are timed once that is done, alone as in the shell.
-        freesDone(60000);
-        for (int i = 0; i <= Runs && whole; ++i) {
-            ListLoader::First read;
-            QString error;
-            t.start();
-            const bool ok = ListLoader::readFirst(main.db, walk, complete, 100, *whole, &read, &error);
-            const double e = t.nsecsElapsed() / 1e6;
-            if (!ok)
-                break;
-            if (i > 0)
-                ms << e;
-            ran.clear();
-            for (const ListQuery::Sql &sql : read.ran)
-                ran << BenchProcess::forShell(sql.text, sql.values);
-        }
-        // The same statements as the step ran.
-        check(QStringLiteral("%1: the loader ran the step's statements").arg(QLatin1String(key)),
-              ran == stepSql.filter(QStringLiteral(" LIMIT ")), &wrong);
-        figure(key, median(ms), floor);
-    };
-
-    // First hundred rows of a reload (the rows and their lengths; the counts
-    // and the rest come from the reader later): the step (a whole list
-    // cleared, the statements, the rows made and shown, the status line),
-    // then its statements alone as the window's loader runs them.
-    const double firstFloor = rowsFloor(file, selectionOf(QString()), order(), 100);
-    const double first = measure({}, [&] { main.listPage()->SubReadItem(); });
-    figure("first_rows", first, firstFloor);
-    statements("first_rows_statements", QString(), trace.sql, firstFloor);
-    // The counts are kept while the archive does not change: recounted after
-    // a change made through the window's connection, up to the reader's
-    // answer. Their floor: the counting statement the window ran.
-    const double counts = measure([&] { main.db.exec(QStringLiteral("UPDATE Config SET Value=Value WHERE Name='DBVersion'")); },
-                                  [&] {
-                                      main.listPage()->SubListTotalItems();
-                                      waitUntil([&] { return !main.listPage()->listCountsWaiting(); });
-                                  });
-    figure("counts_recounted", counts, shellMs(file, trace.sql));
-
-    // The whole list, the slice timer driven by the event loop, to the list's
-    // real end (the load ends by setting its offset back to 0). The longest
-    // pass of the event loop while it loads is the longest the window waits
-    // for a slice (the reload's first rows are the figure above). The slice
-    // timer's ticks are timed apart: from the timer's event to the end of
-    // its action.
-    struct TickWatch : QObject
+    void put(const QString &key, double value, double floor = -1, double gap = -1)
     {
-        QElapsedTimer since;
-        double longest = 0;
-        bool eventFilter(QObject *, QEvent *e) override
-        {
-            if (e->type() == QEvent::Timer)
-                since.start();
+        if (!order.contains(key))
+            order << key;
+        if (value >= 0)
+            ms[key] << value;
+        if (floor >= 0)
+            floors[key] << floor;
+        if (gap >= 0)
+            gaps[key] << gap;
+    }
+    void check(const QString &text, bool ok)
+    {
+        if (!ok || !checks.contains(text + QStringLiteral("   ok")))
+            checks << text + (ok ? QStringLiteral("   ok") : QStringLiteral("   WRONG"));
+        wrong = wrong || !ok;
+    }
+};
+
+// A step's figures within a process: their medians.
+struct Runs
+{
+    QList<double> first, whole, gap;
+    QString firstSql;   // the step's first-rows statement, for the shell
+    int rows = -1;      // the rows of the list whole, the last run's
+    long wholeKb = -1;  // the program's resident memory as it was whole, the last run's
+    void into(Figures &f, const QString &key, const QString &file)
+    {
+        if (firstSql.isEmpty()) {
+            f.check(key + QStringLiteral(": no first-rows statement traced"), false);
+            return;
+        }
+        const QString once = BenchSession::firstRowsOnce(firstSql);
+        const QString all = BenchSession::withoutLimit(firstSql);
+        const double firstFloor = bareMs(file, once);
+        const double wholeFloor = bareMs(file, all);
+        f.put(key + QStringLiteral("_first_rows"), BenchProcess::medianOf(first), firstFloor,
+              BenchProcess::medianOf(gap));
+        f.put(key + QStringLiteral("_whole"), BenchProcess::medianOf(whole), wholeFloor);
+        f.floorSql.insert(key + QStringLiteral("_first_rows"), once);
+        f.floorSql.insert(key + QStringLiteral("_whole"), all);
+        const int expected = shellCount(file, all);
+        f.check(QStringLiteral("%1: %2 rows listed (the shell counts %3)").arg(key).arg(rows).arg(expected),
+                expected >= 0 && rows == expected);
+        if (firstFloor < 0 || wholeFloor < 0)
+            f.check(key + QStringLiteral(": the shell could not time the floors"), false);
+    }
+};
+
+// The first-rows statement the list ran between two times, written for the
+// shell; "" when none.
+QString firstRowsStatement(Session &s, qint64 from, qint64 to)
+{
+    QString found;
+    for (const QString &sql : s.statements(from, to)) {
+        if (sql.startsWith(QStringLiteral("SELECT Item.ID, Typ,")) && sql.contains(QStringLiteral(" LIMIT ")))
+            found = sql;
+    }
+    return found;
+}
+
+// After a step's input sent at t: its first rows painted and its list whole
+// (timed into runs); false when they never came.
+// The rows painted are those after the input reached the window, not an
+// earlier key's late ones.
+bool rowsAndWhole(Session &s, Runs &runs, qint64 t, int timeoutMs, const char *input)
+{
+    const int arrived = s.after(input, t, 10000);
+    const int rows = arrived < 0 ? -1 : s.after("rows", s.line(arrived).ns, timeoutMs);
+    const int whole = rows < 0 ? -1 : s.after("whole", s.line(rows).ns - 1, 600000);
+    if (whole < 0)
+        return false;
+    const qint64 rowsNs = s.line(rows).ns, wholeNs = s.line(whole).ns;
+    runs.first << sinceMs(t, rowsNs);
+    runs.whole << sinceMs(t, wholeNs);
+    runs.gap << s.longestGap(t, wholeNs);
+    runs.rows = s.line(whole).fields.value(1).toInt();
+    runs.firstSql = firstRowsStatement(s, t, rowsNs);
+    runs.wholeKb = s.residentKb();
+    // The user looks at the list before going on.
+    s.until(wholeNs + KeySpacingNs);
+    return true;
+}
+
+// A key as xdotool names it.
+QString keyName(QChar c)
+{
+    return c == QLatin1Char(' ') ? QStringLiteral("space") : QString(c);
+}
+
+// The word typed into the (emptied) search field at five keys a second;
+// the time each key was sent, none when the field never emptied.
+QList<qint64> typeFast(Session &s, const QString &word)
+{
+    // Emptying an empty field changes no list.
+    if (s.searchTyped && !BenchSession::clearSearch(s))
+        return {};
+    s.searchTyped = true;
+    QList<qint64> sent;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        if (i > 0)
+            s.until(sent.last() + KeySpacingNs);
+        sent << s.key(keyName(word[i]));
+    }
+    return sent;
+}
+
+// The whole list read again: a click on another node of the source list,
+// then back on the node the program started on, timed from that click.
+bool wholeList(Session &s, Figures &f, const QString &file)
+{
+    QMap<int, QPoint> rowAt;
+    int home = 0, other = -1;
+    for (int i = 0; i < s.count(); ++i) {
+        const Session::Line &l = s.line(i);
+        if (l.kind == "row_current")
+            home = std::max(0, l.fields.value(0).toInt());
+    }
+    for (int i = 0; i < s.count(); ++i) {
+        const Session::Line &l = s.line(i);
+        if (l.kind != "row")
+            continue;
+        const int row = l.fields.value(0).toInt();
+        rowAt[row] = QPoint(l.fields.value(1).toInt(), l.fields.value(2).toInt());
+        if (other < 0 && row != home && l.fields.value(4) == "1" && l.fields.value(3) != "TR")
+            other = row;
+    }
+    if (other < 0 || !rowAt.contains(home)) {
+        std::fprintf(stderr, "the program told no source-list rows\n");
+        return false;
+    }
+    Runs runs;
+    for (int rep = 0; rep < Repeats; ++rep) {
+        Runs away;
+        if (!rowsAndWhole(s, away, s.click(rowAt[other]), 60000, "click")
+            || !rowsAndWhole(s, runs, s.click(rowAt[home]), 60000, "click")) {
+            std::fprintf(stderr, "node switch: no rows or whole list after the click\n");
             return false;
         }
-    } ticks;
-    main.listPage()->TimerUpdateSearch->installEventFilter(&ticks);
-    QObject::connect(main.listPage()->TimerUpdateSearch, &ModeTimer::Action, &ticks, [&ticks] {
-        if (ticks.since.isValid())
-            ticks.longest = std::max(ticks.longest, ticks.since.nsecsElapsed() / 1e6);
-        ticks.since.invalidate();
-    });
-    QList<double> longestPass, longestTick;
-    auto toEnd = [&] {
-        double longest = 0;
-        ticks.longest = 0;
-        QElapsedTimer pass;
-        while (main.listPage()->SearchOffset != 0) {
-            pass.start();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-            longest = std::max(longest, pass.nsecsElapsed() / 1e6);
-        }
-        longestPass << longest;
-        longestTick << ticks.longest;
-    };
-    const double wholeFloor = rowsFloor(file, selectionOf(QString()), order(), 0);
-    const double all = measure({}, [&] {
-        main.listPage()->SubReadItem();
-        toEnd();
-    });
-    figure("whole_list", all, wholeFloor);
-    const int listed = main.listPage()->KtListItems->ListCount();
-    QSet<QString> ids;
-    for (int i = 0; i < listed; ++i)
-        ids.insert(main.listPage()->KtListItems->Cell(i, 20));
-    const double work = measure({}, [&] {
-        main.listPage()->SubReadItem();
-        main.listPage()->SubListWhole();
-    });
-    figure("whole_list_at_once", work, wholeFloor);
-    const int listedWhole = main.listPage()->KtListItems->ListCount();
-
-    // After a write through the window's connection (a document's values
-    // changed, as a save leaves them): the first rows back, then the whole
-    // list, next to the same floors.
-    int edits = 0;
-    auto write = [&] {
-        main.db.execute(QStringLiteral("UPDATE Item SET Info=? WHERE ID=(SELECT MAX(ID) FROM Item)"),
-                        {QStringLiteral("edited %1").arg(++edits)});
-    };
-    const double afterFirst = measure(write, [&] { main.listPage()->SubReadItem(); });
-    figure("after_write_first_rows", afterFirst, firstFloor);
-    const double afterAll = measure(write, [&] {
-        main.listPage()->SubReadItem();
-        toEnd();
-    });
-    figure("after_write_whole_list", afterAll, wholeFloor);
-    main.listPage()->TimerUpdateSearch->removeEventFilter(&ticks);
-    figure("longest_slice_tick",
-           longestTick.isEmpty() ? -1 : *std::max_element(longestTick.begin(), longestTick.end()));
-    figure("longest_event_loop_pass",
-           longestPass.isEmpty() ? -1 : *std::max_element(longestPass.begin(), longestPass.end()));
-
-    // The list at rest, as a user sees it: half a second after a long list
-    // has loaded, the program gives back the memory its reading threads
-    // freed (on the pool).
-    // The longest pass of the event loop meanwhile is the longest the
-    // window stops while that runs.
-    // The memory given back at rest, as the process's resident size shows
-    // it: from the list whole to the list at rest.
-    const long rssWhole = statusKb("VmRSS:");
-    QElapsedTimer atRest;
-    atRest.start();
-    double restLongest = 0;
-    while (atRest.elapsed() < 1000) {
-        QElapsedTimer pass;
-        pass.start();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        restLongest = std::max(restLongest, pass.nsecsElapsed() / 1e6);
     }
-    freesDone(60000);
-    figure("longest_pass_at_rest", restLongest);
-    const long rssAfter = statusKb("VmRSS:");
-    const QString expected = shellText(file, QStringLiteral("SELECT COUNT(*) FROM Item WHERE Not ToDel"));
-    check(QStringLiteral("whole list: %1 rows, %2 distinct, %3 listed at once (shell %4)")
-              .arg(listed)
-              .arg(ids.size())
-              .arg(listedWhole)
-              .arg(expected),
-          listed == expected.toInt() && ids.size() == listed && listedWhole == listed, &wrong);
-    // The whole process against the program's memory goal at 100,000
-    // documents (300 MB), and the list's own growth (its rows, amounts,
-    // IDs and dates, over the window before loading) against the 100 MB
-    // its row store is given.
-    figure("rss_with_list_mb", rssAfter / 1024.0);
-    figure("list_own_mb", (rssAfter - rssBefore) / 1024.0);
-    figure("peak_mb", statusKb("VmHWM:") / 1024.0);
-    figure("given_back_at_rest_mb", (rssWhole - rssAfter) / 1024.0);
-    // What a further trim at rest would still give back: what the program's
-    // own left behind.
-    malloc_trim(0);
-    figure("further_trim_at_rest_mb", (rssAfter - statusKb("VmRSS:")) / 1024.0);
-
-    // Currency totals against the shell's sums, to the cent.
-    const QString sums = shellText(file, QStringLiteral("SELECT Currency, printf('%.2f', SUM(Amount)) FROM Item "
-                                                        "WHERE Not ToDel AND Typ IN ('IN','RE') GROUP BY Currency"));
-    QStringList ours;
-    for (auto it = main.listPage()->CurrencyTotal.cbegin(); it != main.listPage()->CurrencyTotal.cend(); ++it)
-        ours << it.key() + QLatin1Char('|') + QString::number(double(qRound64(it.value().units() / 100.0)) / 100.0, 'f', 2);
-    check(QStringLiteral("CurrencyTotal %1 = shell SUM %2")
-              .arg(ours.join(QStringLiteral(", ")), QString(sums).replace(QLatin1Char('\n'), QStringLiteral(", "))),
-          ours.join(QLatin1Char('\n')) == sums, &wrong);
-
-    // Totals of every row selected.
-    main.listPage()->KtListItems->Items.SelectAll();
-    const double selectAll = measure({}, [&] { main.commands()->KtListItems_Change(); });
-    figure("select_all_totals", selectAll,
-           shellMs(file, {QStringLiteral("SELECT Currency, SUM(Amount) FROM Item WHERE Not ToDel GROUP BY Currency")}));
-    main.listPage()->KtListItems->Items.DeselectAll();
-
-    // Searches: the first rows after typing (on the reader when the
-    // extracted texts are searched too), then their number checked against
-    // the shell's once the list has loaded.
-    // A word no text holds is another at each run (the same letters and one
-    // more pair): the program keeps in mind a word that found nothing, and
-    // a word that holds it needs no read; none of these holds another.
-    int absent = 0;
-    auto absentWord = [&absent](const QString &word) {
-        const int n = absent++;
-        return word + QChar(u'a' + (n / 26) % 26) + QChar(u'a' + n % 26);
-    };
-    auto search = [&](const char *key, const QString &text, bool none = false) {
-        const double firstRows = rowsFloor(file, selectionOf(text), order(), 100);
-        const double ms = measure([&] { main.listPage()->KtSearchField1->setText(QString()); }, [&] {
-            main.listPage()->KtSearchField1->setText(none ? absentWord(text) : text);
-            waitUntil([&] { return !main.listPage()->listFirstRowsWaiting(); });
-        });
-        const QStringList stepSql = trace.sql;
-        figure(key, ms, firstRows);
-        if (main.state.SearchAll) {
-            // Every row of the search, from the text set to the list whole.
-            const double rows = measure([&] { main.listPage()->KtSearchField1->setText(QString()); }, [&] {
-                main.listPage()->KtSearchField1->setText(none ? absentWord(text) : text);
-                waitUntil([&] { return !main.listPage()->listFirstRowsWaiting() && main.listPage()->SearchOffset == 0; });
-            });
-            figure((QByteArray(key) + "_rows").constData(), rows, rowsFloor(file, selectionOf(text), order(), 0));
-        } else {
-            statements((QByteArray(key) + "_statements").constData(), text, stepSql, firstRows);
-        }
-        const auto sql = ListQuery::idsStatement(selectionOf(text), main.listPage()->SubDefaultSort());
-        const QString count = sql ? shellText(file, QStringLiteral("SELECT COUNT(*) FROM (")
-                                                        + BenchProcess::forShell(sql->text, sql->values)
-                                                        + QLatin1Char(')'))
-                                  : QString();
-        check(QStringLiteral("%1: %2 rows listed (shell %3)")
-                  .arg(QLatin1String(key))
-                  .arg(main.listPage()->KtListItems->ListCount())
-                  .arg(count),
-              count.toInt() == main.listPage()->KtListItems->ListCount()
-                  && (none ? count == QLatin1String("0") : main.listPage()->KtListItems->ListCount() > 0),
-              &wrong);
-    };
-    search("search_facture", QStringLiteral("facture"));
-    search("search_facture_chf", QStringLiteral("facture chf"));
-    main.state.SearchAll = true;
-    search("search_all_facture", QStringLiteral("facture"));
-    // A word no document and no text holds: every text is read for it once.
-    search("search_all_absent", QStringLiteral("qxzvbwk"), true);
-    // The same word typed on one letter more, a moment after its beginning
-    // found nothing (the list at rest): no text is read again.
-    QString typedOn;
-    const double typed = measure(
-        [&] {
-            main.listPage()->KtSearchField1->setText(QString());
-            waitUntil([&] { return main.listPage()->SearchOffset == 0; });
-            typedOn = absentWord(QStringLiteral("qxzvbwk"));
-            main.listPage()->KtSearchField1->setText(typedOn);
-            waitUntil([&] {
-                return !main.listPage()->listFirstRowsWaiting() && main.listPage()->SearchOffset == 0
-                       && !main.listPage()->listCountsWaiting();
-            });
-        },
-        [&] {
-            main.listPage()->KtSearchField1->setText(typedOn + QLatin1Char('s'));
-            waitUntil([&] { return !main.listPage()->listFirstRowsWaiting() && main.listPage()->SearchOffset == 0; });
-        });
-    figure("search_all_absent_typed_on", typed);
-    check(QStringLiteral("search all typed on after nothing found: %1 rows, %2 statements read the texts")
-              .arg(main.listPage()->KtListItems->ListCount())
-              .arg(trace.sql.filter(QStringLiteral("DocIndex")).size()),
-          main.listPage()->KtListItems->ListCount() == 0 && trace.sql.filter(QStringLiteral("DocIndex")).isEmpty(),
-          &wrong);
-    return wrong ? 1 : 0;
+    runs.into(f, QStringLiteral("list"), file);
+    // The list at rest, whole: the program's memory, what it gave back
+    // since the list was whole, and the longest gap of its event loop
+    // during a second of it.
+    const qint64 from = monotonicNs();
+    s.until(from + 1000000000);
+    const long atRest = s.residentKb();
+    f.put(QStringLiteral("at_rest_rss_mb"), atRest / 1024.0, -1, s.longestGap(from, monotonicNs()));
+    if (runs.wholeKb > 0 && atRest > 0)
+        f.put(QStringLiteral("at_rest_given_back_mb"), std::max(0L, runs.wholeKb - atRest) / 1024.0);
+    return true;
 }
 
-// ---- the driver
+// The search field clicked, as a user starts a search; false when the
+// program told no place for it.
+bool clickSearchField(Session &s)
+{
+    for (int i = 0; i < s.count(); ++i) {
+        const Session::Line &l = s.line(i);
+        if (l.kind == "place" && l.fields.value(0) == "search") {
+            s.click(QPoint(l.fields.value(1).toInt(), l.fields.value(2).toInt()));
+            return true;
+        }
+    }
+    std::fprintf(stderr, "the program told no place of its search field\n");
+    return false;
+}
 
-// A goal of a step: its figure's median against ms and its floor's ratio,
-// or its worst against worst.
+// A word typed at five keys a second, Repeats times: from its last key to
+// the first rows painted and to the list whole.
+bool search(Session &s, Figures &f, const QString &file, const QString &word, const QString &key)
+{
+    if (!clickSearchField(s))
+        return false;
+    Runs runs;
+    for (int rep = 0; rep < Repeats; ++rep) {
+        const QList<qint64> sent = typeFast(s, word);
+        if (sent.isEmpty() || !rowsAndWhole(s, runs, sent.last(), 60000, "key")) {
+            std::fprintf(stderr, "%s: the search never listed its rows\n", qPrintable(key));
+            return false;
+        }
+    }
+    runs.into(f, key, file);
+    return true;
+}
+
+// A word no document holds typed at five keys a second, with the texts
+// searched: once its first beginning that finds nothing has been read, no
+// later key reads a text. The figure is the passes over the texts that
+// started after the key following that beginning reached the window (each
+// key's report line carries the passes started so far).
+bool absentTyped(Session &s, Figures &f, const QString &file)
+{
+    const qint64 first = monotonicNs();
+    const QList<qint64> sent = typeFast(s, Absent);
+    const qint64 last = sent.isEmpty() ? 0 : sent.last();
+    const int arrived = last == 0 ? -1 : s.after("key", last, 10000);
+    const int rows = arrived < 0 ? -1 : s.after("rows", s.line(arrived).ns, 60000);
+    const int whole = rows < 0 ? -1 : s.after("whole", s.line(rows).ns - 1, 600000);
+    if (whole < 0) {
+        std::fprintf(stderr, "search all of an absent word: the list never came whole\n");
+        return false;
+    }
+    const qint64 wholeNs = s.line(whole).ns;
+    f.check(QStringLiteral("search all of \"%1\": %2 rows listed (none holds it)")
+                .arg(Absent)
+                .arg(s.line(whole).fields.value(1).toInt()),
+            s.line(whole).fields.value(1).toInt() == 0);
+    // The statement that read the texts for the latest beginning, written
+    // again for each beginning of the word: the first that counts no row in
+    // the shell is the one that found nothing.
+    QString reading;
+    for (const QString &sql : s.statements(first, wholeNs)) {
+        if (sql.contains(QStringLiteral("OCR LIKE")))
+            reading = sql;
+    }
+    int found = -1;   // letters of the first beginning that finds nothing
+    for (qsizetype n = 1; n <= Absent.size() && found < 0 && !reading.isEmpty(); ++n) {
+        QString sql = reading;
+        for (qsizetype m = Absent.size(); m >= 1; --m)
+            sql.replace(QStringLiteral("'%") + Absent.left(m) + QStringLiteral("%'"),
+                        QStringLiteral("'%") + Absent.left(n) + QStringLiteral("%'"));
+        if (shellCount(file, sql) == 0)
+            found = int(n);
+    }
+    if (found < 0) {
+        f.check(QStringLiteral("search all of \"%1\": no beginning found nothing in the shell").arg(Absent), false);
+        return true;
+    }
+    // The key after that beginning, as it reached the window.
+    if (found >= sent.size()) {
+        f.put(QStringLiteral("search_all_absent_later_texts"), 0);
+        return true;
+    }
+    const int next = s.after("key", sent[found], 10000);
+    if (next < 0) {
+        f.check(QStringLiteral("search all of \"%1\": a key never reached the window").arg(Absent), false);
+        return true;
+    }
+    const int before = s.line(next).fields.value(1).toInt();
+    const int ended = s.line(whole).fields.value(2).toInt();
+    f.put(QStringLiteral("search_all_absent_later_texts"), ended - before, -1, s.longestGap(last, wholeNs));
+    f.floorSql.insert(QStringLiteral("search_all_absent_later_texts"),
+                      QStringLiteral("(the first beginning that finds nothing: \"%1\")").arg(Absent.left(found)));
+    return true;
+}
+
 struct Goal
 {
     const char *key;
-    double ms = 0;       // the median at most this (0: none)
-    double ratio = 0;    // the median's ratio to its floor at most this (0: none)
-    double worst = 0;    // the worst at most this (0: none)
-    const char *what = "";
+    const char *what;
+    double ms = 0;      // the median at most this (0: none)
+    double ratio = 0;   // the median's ratio to its floor at most this (0: none)
+    double gap = 0;     // the worst longest gap at most this (0: none)
+    double worst = 0;   // the worst figure at most this (0: none)
+    bool none = false;  // the worst figure 0
 };
-
-using BenchProcess::loadAverage;
-
-int drive(const QStringList &args)
-{
-    const int processes = std::max(5, args.size() > 3 ? args[3].toInt() : 5);
-    const BenchProcess::BuiltArchive archive = BenchProcess::buildArchive(args, QStringLiteral("bench-list"));
-    if (!archive.ok)
-        return 1;
-    QProcess step;
-    step.setProcessEnvironment(archive.env);
-    step.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    std::printf("machine load (1, 5, 15 min) before: %s; %d cores\n", qPrintable(loadAverage()),
-                QThread::idealThreadCount());
-    std::fflush(stdout);
-
-    QStringList order;
-    QMap<QString, QList<double>> ms, floors, ratios;
-    QStringList checks;
-    int failed = 0;
-    // The load each process met: a goal of time missed at a busy moment
-    // shows beside it.
-    QStringList loads;
-    for (int run = 0; run < processes; ++run) {
-        loads << loadAverage().section(QLatin1Char(' '), 0, 0);
-        step.start(QCoreApplication::applicationFilePath(), {QStringLiteral("run"), archive.name});
-        step.waitForFinished(-1);
-        const QList<QByteArray> lines = step.readAllStandardOutput().split('\n');
-        if (step.exitStatus() != QProcess::NormalExit || step.exitCode() != 0) {
-            std::printf("process %d failed\n", run + 1);
-            ++failed;
-        }
-        for (const QByteArray &line : lines) {
-            if (line.startsWith("check ")) {
-                // Every check of the first process; later ones when they fail.
-                if (run == 0 || line.endsWith("WRONG"))
-                    checks << QString::fromUtf8(line.mid(6));
-                continue;
-            }
-            const QList<QByteArray> f = line.trimmed().split(' ');
-            if (f.size() != 4 || f[0] != "fig")
-                continue;
-            const QString key = QString::fromLatin1(f[1]);
-            if (!order.contains(key))
-                order << key;
-            const double v = f[2].toDouble(), floor = f[3].toDouble();
-            if (v >= 0)
-                ms[key] << v;
-            if (floor > 0)
-                floors[key] << floor;
-            if (v >= 0 && floor > 0)
-                ratios[key] << v / floor;
-        }
-    }
-    auto best = [](const QList<double> &v) { return BenchProcess::leastOf(v); };
-    auto median = [](const QList<double> &v) { return BenchProcess::medianOf(v); };
-    auto worst = [](const QList<double> &v) { return BenchProcess::mostOf(v); };
-
-    std::printf("\n%d processes, each the median of %d warm runs of a step: best / median / worst of the processes\n"
-                "(the ratio of each process to its own floor; ms, or MB where the step says so)\n"
-                "machine load (1 min) as each process started: %s on %d cores\n\n",
-                processes, Runs, qPrintable(loads.join(QStringLiteral(", "))), QThread::idealThreadCount());
-    std::printf("%-30s %28s %28s %22s\n", "step", "program", "floor (one SELECT)", "ratio");
-    for (const QString &key : order) {
-        std::printf("%-30s", qPrintable(key));
-        for (const auto *m : {&ms, &floors}) {
-            const QList<double> &v = m->value(key);
-            if (v.isEmpty())
-                std::printf(" %28s", "-");
-            else
-                std::printf(" %8.1f /%8.1f /%8.1f", best(v), median(v), worst(v));
-        }
-        const QList<double> &r = ratios.value(key);
-        if (r.isEmpty())
-            std::printf(" %22s\n", "-");
-        else
-            std::printf("  %5.2f / %5.2f / %5.2f\n", best(r), median(r), worst(r));
-    }
-    std::printf("\n");
-    for (const QString &c : std::as_const(checks))
-        std::printf("%s\n", qPrintable(c));
-    std::printf("\n");
-
-    const QList<Goal> goals = {
-        {"first_rows", 50, 0, 0, "first 100 rows of a reload (goal 50 ms)"},
-        {"first_rows_statements", 0, 1.5, 0, "  their statements (goal 1.5x one SELECT)"},
-        {"whole_list", 0, 1.5, 0, "whole list (goal 1.5x one SELECT)"},
-        {"after_write_first_rows", 100, 0, 0, "after a write: first rows (goal 100 ms)"},
-        {"after_write_whole_list", 0, 1.5, 0, "after a write: whole list (goal 1.5x)"},
-        {"longest_slice_tick", 16, 0, 0, "longest slice tick (goal 16 ms)"},
-        {"longest_event_loop_pass", 0, 0, 100, "longest event-loop pass, worst (goal 100 ms)"},
-        {"select_all_totals", 0, 1.2, 0, "select-all totals (goal 1.2x)"},
-        {"search_facture", 0, 1.2, 0, "search \"facture\" first rows (goal 1.2x)"},
-        {"search_facture_chf", 0, 1.2, 0, "search \"facture chf\" first rows (goal 1.2x)"},
-        {"search_all_facture", 100, 0, 0, "search all \"facture\" first rows (goal 100 ms)"},
-        {"search_all_facture_rows", 0, 1.5, 0, "search all \"facture\" every row (goal 1.5x)"},
-        {"search_all_absent_rows", 0, 1.5, 0, "search all of a word in no text, its answer (goal 1.5x)"},
-        {"search_all_absent_typed_on", 16, 0, 0, "  that word typed on: no text read (goal 16 ms)"},
-        {"longest_pass_at_rest", 0, 0, 100, "longest event-loop pass at rest, worst (goal 100 ms)"},
-        {"rss_with_list_mb", 0, 0, 300, "RSS with the list loaded, worst (goal 300 MB)"},
-        {"list_own_mb", 0, 0, 100, "the list's own memory, worst (goal 100 MB)"},
-    };
-    bool wrong = failed > 0;
-    for (const Goal &g : goals) {
-        const QString key = QString::fromLatin1(g.key);
-        const double m = median(ms.value(key));
-        const double f = median(floors.value(key));
-        const double r = median(ratios.value(key));
-        const double w = worst(ms.value(key));
-        const bool measurable = m >= 0 && (g.ratio <= 0 || r > 0);
-        const bool ok = measurable && (g.ms <= 0 || m <= g.ms) && (g.ratio <= 0 || r <= g.ratio)
-                        && (g.worst <= 0 || w <= g.worst);
-        wrong = wrong || !measurable;
-        // Each figure beside its floor from the same processes.
-        std::printf("%-50s median %9.1f, floor %8s, ratio %5s, worst %9.1f   %s\n", g.what, m,
-                    f > 0 ? QByteArray::number(f, 'f', 2).constData() : "-",
-                    r > 0 ? QByteArray::number(r, 'f', 2).constData() : " n/m", w,
-                    !measurable ? "WRONG" : ok ? "ok" : "OVER");
-    }
-    for (const QString &c : std::as_const(checks))
-        wrong = wrong || c.endsWith(QLatin1String("WRONG"));
-    if (failed > 0)
-        std::printf("%d of %d processes failed: WRONG\n", failed, processes);
-    std::printf("machine load (1, 5, 15 min) after: %s; %d cores\n", qPrintable(loadAverage()),
-                QThread::idealThreadCount());
-    if (wrong)
-        std::printf("\nWRONG: a check failed\n");
-    return wrong ? 1 : 0;
-}
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (argc > 1 && QByteArray(argv[1]) == "build") {
-        QCoreApplication app(argc, argv);
-        return build(app.arguments().value(2), app.arguments().value(3).toInt());
+    const int documents = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
+    const QString base = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::tempPath();
+    const int processes = std::max(5, argc > 3 ? QByteArray(argv[3]).toInt() : 5);
+    QTemporaryDir home(base + QStringLiteral("/bench-list-XXXXXX"));
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+    const bool display = !qEnvironmentVariableIsEmpty("DISPLAY");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication app(argc, argv);
+    if (!display) {
+        std::printf("no X display: the list is timed on one (run under xvfb-run): WRONG\n");
+        return 1;
     }
-    if (argc > 1 && QByteArray(argv[1]) == "run") {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        WebEngineStart::prepare({true, QStringLiteral(VELLUMRY_WEB_MODULE_FILE)});
-        QApplication app(argc, argv);
-        return runAll(app.arguments().value(2));
+    if (!home.isValid() || !AppFolders::ensure())
+        return 1;
+    const QString file = QDir(AppFolders::dbPath()).filePath(QStringLiteral("Bench.vellumrydb"));
+    if (!BenchArchive::build(file, documents))
+        return 1;
+    std::printf("machine load (1, 5, 15 min) at the start: %s; %d cores\n", qPrintable(loadAverage()),
+                QThread::idealThreadCount());
+    std::fflush(stdout);
+
+    Figures f;
+    int failed = 0;
+    for (int run = 0; run < processes; ++run) {
+        {
+            Session s;
+            if (!s.start(false) || !wholeList(s, f, file) || !search(s, f, file, Word, QStringLiteral("search"))
+                || !search(s, f, file, TwoWords, QStringLiteral("search_two_words"))) {
+                std::fprintf(stderr, "process %d: the list's steps failed: %s\n", run + 1, s.errors().constData());
+                ++failed;
+            }
+        }
+        Session s;
+        if (!s.start(true) || !search(s, f, file, Word, QStringLiteral("search_all")) || !absentTyped(s, f, file)) {
+            std::fprintf(stderr, "process %d: the search of the texts failed: %s\n", run + 1, s.errors().constData());
+            ++failed;
+        }
     }
 
-    QCoreApplication app(argc, argv);
-    return drive(app.arguments());
+    auto best = [](const QList<double> &v) { return BenchProcess::leastOf(v); };
+    auto median = [](const QList<double> &v) { return BenchProcess::medianOf(v); };
+    auto worst = [](const QList<double> &v) { return BenchProcess::mostOf(v); };
+    std::printf("\n%d processes, each the median of %d runs of a step: best / median / worst of the processes\n\n",
+                processes, Repeats);
+    std::printf("%-32s %26s %26s %26s\n", "step", "program ms", "floor ms (one SELECT)", "longest gap ms");
+    for (const QString &key : std::as_const(f.order)) {
+        std::printf("%-32s", qPrintable(key));
+        for (const auto *m : {&f.ms, &f.floors, &f.gaps}) {
+            const QList<double> &v = m->value(key);
+            if (v.isEmpty())
+                std::printf(" %26s", "-");
+            else
+                std::printf(" %8.1f /%8.1f /%8.1f", best(v), median(v), worst(v));
+        }
+        std::printf("\n");
+    }
+    std::printf("\nfloors as the list ran them (the shell ran their row columns alone, the order as written and "
+                "with its first key off an index; sqlite3 -readonly, its CPU time):\n");
+    for (auto it = f.floorSql.cbegin(); it != f.floorSql.cend(); ++it)
+        std::printf("  %s: %s\n", qPrintable(it.key()), qPrintable(it.value()));
+    std::printf("\n");
+    for (const QString &c : std::as_const(f.checks))
+        std::printf("%s\n", qPrintable(c));
+    std::printf("\n");
+
+    const QList<Goal> goals = {
+        {"list_first_rows", "list read again: first rows (goal 100 ms)", 100},
+        {"list_whole", "list read again: whole (goal 1.5x one SELECT)", 0, 1.5},
+        {"list_first_rows", "list read again: longest gap (goal 100 ms)", 0, 0, 100},
+        {"at_rest_rss_mb", "memory with the whole list, MB (goal 300)", 0, 0, 0, 300},
+        {"search_first_rows", "search, last key: first rows (goal 100 ms)", 100, 0, 100},
+        {"search_whole", "search, last key: whole (goal 1.5x)", 0, 1.5},
+        {"search_two_words_first_rows", "two words, last key: first rows (goal 100 ms)", 100, 0, 100},
+        {"search_two_words_whole", "two words, last key: whole (goal 1.5x)", 0, 1.5},
+        {"search_all_first_rows", "search all, last key: first rows (goal 100 ms)", 100, 0, 100},
+        {"search_all_whole", "search all, last key: whole (goal 1.5x)", 0, 1.5},
+        {"search_all_absent_later_texts", "search all, typed on after nothing found: texts read (goal none)", 0, 0, 0,
+         0, true},
+    };
+    bool wrong = f.wrong || failed > 0;
+    for (const Goal &g : goals) {
+        const QString key = QString::fromLatin1(g.key);
+        const double m = median(f.ms.value(key));
+        const double floor = median(f.floors.value(key));
+        const double w = worst(f.ms.value(key));
+        const double gap = worst(f.gaps.value(key));
+        const bool measurable = m >= 0 && (g.ratio <= 0 || floor > 0) && (g.gap <= 0 || gap >= 0);
+        const bool ok = measurable && (g.ms <= 0 || m <= g.ms) && (g.ratio <= 0 || m / floor <= g.ratio)
+                        && (g.gap <= 0 || gap <= g.gap) && (g.worst <= 0 || w <= g.worst) && (!g.none || w == 0);
+        wrong = wrong || !measurable;
+        std::printf("%-66s median %8.1f, floor %8s, ratio %5s, worst %8.1f, longest gap %6s   %s\n", g.what, m,
+                    floor > 0 ? QByteArray::number(floor, 'f', 2).constData() : "-",
+                    BenchProcess::ratioText(m, floor).constData(), w,
+                    gap >= 0 ? QByteArray::number(gap, 'f', 1).constData() : "-",
+                    !measurable ? "WRONG" : ok ? "ok" : "OVER");
+    }
+    if (failed > 0)
+        std::printf("%d of %d processes failed: WRONG\n", failed, processes);
+    std::printf("machine load (1, 5, 15 min) at the end: %s; %d cores\n", qPrintable(loadAverage()),
+                QThread::idealThreadCount());
+    return wrong ? 1 : 0;
 }

@@ -8,8 +8,8 @@
 #
 #   scripts/bench-all.sh [build folder=build/test]
 #
-# Benchmarks that link Qt Widgets run under xvfb-run when there is no
-# display. bench_qtfloor is not run alone: bench_program runs it as its floor.
+# Benchmarks that link Qt Widgets, and those that time the shipped program
+# on the X display, run under xvfb-run when there is no display. bench_qtfloor is not run alone: bench_program runs it as its floor.
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -42,7 +42,10 @@ for program in "$bench"/bench_*; do
   [ -f "$program" ] && [ -x "$program" ] || continue
   [ "$name" = bench_qtfloor ] && continue
   runner=()
-  if [ -z "${DISPLAY:-}" ] && ldd "$program" 2>/dev/null | grep -q libQt6Widgets; then
+  # Those that time the shipped program on the X display need one too.
+  needs_display=false
+  case "$name" in bench_program | bench_doclist_query | bench_viewer) needs_display=true ;; esac
+  if [ -z "${DISPLAY:-}" ] && { $needs_display || ldd "$program" 2>/dev/null | grep -q libQt6Widgets; }; then
     runner=(xvfb-run -a -s "-screen 0 1600x1000x24")
   fi
   echo "=== $name"

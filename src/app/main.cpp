@@ -65,16 +65,20 @@ namespace {
 // VELLUMRY_LIST_REPORT=<file> writes the same lines, then, instead of
 // ending at rest, goes on with the list as a user's keys and clicks (sent
 // by its benchmark) change it, each line with the monotonic clock:
-// "key <ns>" and "click <ns>" as a key or a mouse button reaches the
-// window; "rows <ns> <rows> <passes>" when
+// "key <ns> <passes>" and "click <ns>" as a key or a mouse button reaches
+// the window; "rows <ns> <rows> <passes>" when
 // the list first paints after the input, its first rows no longer awaited
 // (a list known to be empty runs no statement), and "whole <ns> <rows> <passes>" when it is
 // whole after that; passes counts the statements that went over the
 // extracted texts of every selected document on any connection of the list
 // since the start (a read given up by a later key counts too). "gap <ns of
 // its end> <ms>" for each time of 5 ms or more the event loop did not turn;
-// "place search <x> <y>" and "row <index> <x> <y> <kind> <filtered>" (the
-// source list's rows) and "row_current <index>" at rest, "place prefs_<page>
+// "place search <x> <y>", "place first_row <x> <y>" (the document list's
+// first row), "place main_page <x> <y> <width> <height>" (the pages the list
+// and the document view take turns on) and "row <index> <x> <y> <kind>
+// <filtered>" (the source list's rows) and "row_current <index>" at rest,
+// "place view <x> <y> <width> <height>" when the document view's web view is
+// first painted shown, "place prefs_<page>
 // <x> <y>" for the buttons of the preferences' pages when they are first
 // painted ("prefs_shown <ns>"), and "prefs_page <ns> <page>" when a page of
 // theirs is painted shown. Points on the screen, for the benchmark's clicks.
@@ -204,12 +208,21 @@ private:
     {
         const QEvent::Type type = event->type();
         if ((type == QEvent::KeyPress || type == QEvent::MouseButtonPress) && watched->isWindowType()) {
-            write(type == QEvent::KeyPress ? "key %lld\n" : "click %lld\n", monotonicNs());
+            if (type == QEvent::KeyPress)
+                write("key %lld %d\n", monotonicNs(), s_textPasses.load());
+            else
+                write("click %lld\n", monotonicNs());
             m_awaitRows = true;
             return;
         }
         if (type != QEvent::Paint)
             return;
+        const ViewerPart *viewer = m_window->viewer();
+        if (!m_viewPlaced && viewer->isShownWebView(qobject_cast<QWidget *>(watched))) {
+            m_viewPlaced = true;
+            const QRect at = viewer->webViewOnScreen();
+            write("place view %d %d %d %d\n", at.x(), at.y(), at.width(), at.height());
+        }
         const ListPagePart *list = m_window->listPage();
         if (m_awaitRows && !list->listFirstRowsWaiting() && list->isDocumentList(qobject_cast<QWidget *>(watched))) {
             m_awaitRows = false;
@@ -239,6 +252,10 @@ private:
     {
         const QPoint at = m_window->listPage()->searchFieldCentre();
         write("place search %d %d\n", at.x(), at.y());
+        const QPoint row = m_window->listPage()->firstRowCentreOnScreen();
+        write("place first_row %d %d\n", row.x(), row.y());
+        const QRect page = m_window->pagesOnScreen();
+        write("place main_page %d %d %d %d\n", page.x(), page.y(), page.width(), page.height());
         const SourceListPart *sources = m_window->sourceList();
         const QList<SourceRow> rows = sources->rows();
         for (int i = 0; i < rows.size(); ++i) {
@@ -281,6 +298,7 @@ private:
     bool m_awaitRows = false;            // input came; its list's paint not yet written
     bool m_rowsShown = false;            // rows written; the list whole not yet
     bool m_prefsShown = false;
+    bool m_viewPlaced = false;
     int m_prefsPage = -1;
     static inline std::atomic<int> s_textPasses{0};
 };

@@ -309,6 +309,9 @@ public:
     bool contextualPress() const;
     // The widget is the document list or one of its parts (its canvases).
     bool isDocumentList(const QWidget *widget) const;
+    // The centre of the list's first row on the screen, near its left end
+    // (for the program's start-up report).
+    QPoint firstRowCentreOnScreen() const;
     // A point of the list in the window's coordinates.
     QPoint listPointInWindow(const QPoint &point) const;
     // Row alone selected; -1 selects none.

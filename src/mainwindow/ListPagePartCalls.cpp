@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QPoint>
 
+#include <algorithm>
+
 int ListPagePart::currentRow() const
 {
     return KtListItems ? KtListItems->ListIndex() : -1;
@@ -72,6 +74,15 @@ bool ListPagePart::contextualPress() const
 bool ListPagePart::isDocumentList(const QWidget *widget) const
 {
     return widget && KtListItems && (widget == KtListItems || KtListItems->isAncestorOf(widget));
+}
+
+QPoint ListPagePart::firstRowCentreOnScreen() const
+{
+    const KtListBox *list = KtListItems;
+    if (!list || !list->CanvasList)
+        return QPoint();
+    const QWidget *canvas = list->CanvasList;
+    return canvas->mapToGlobal(QPoint(std::min(40, canvas->width() / 2), list->RowHeight / 2));
 }
 
 QPoint ListPagePart::listPointInWindow(const QPoint &point) const

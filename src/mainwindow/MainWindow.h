@@ -99,6 +99,8 @@ public:
     // ---- the page shown (-1 before the panel is made), for those outside
     // the window that ask (the program's start-up report).
     int shownPage() const;
+    // Where the page panel lies on the screen.
+    QRect pagesOnScreen() const;
 
     // Opening: the title, empty dictionaries, drops, the settings, then
     // TimerOpen armed. TimerOpen finishes start-up 200 ms after the window

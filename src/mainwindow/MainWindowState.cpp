@@ -168,3 +168,8 @@ int MainWindow::shownPage() const
 {
     return MainPage ? MainPage->currentIndex() : -1;
 }
+
+QRect MainWindow::pagesOnScreen() const
+{
+    return MainPage ? QRect(MainPage->mapToGlobal(QPoint(0, 0)), MainPage->size()) : QRect();
+}

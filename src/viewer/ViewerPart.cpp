@@ -163,6 +163,18 @@ QWidget *ViewerPart::webViewHost() const
     return HTMLScan ? HTMLScan->parentWidget() : nullptr;
 }
 
+bool ViewerPart::isShownWebView(const QWidget *widget) const
+{
+    const QWidget *view = HTMLScan;
+    return view && widget && view->isVisible() && (widget == view || view->isAncestorOf(widget));
+}
+
+QRect ViewerPart::webViewOnScreen() const
+{
+    const QWidget *view = HTMLScan;
+    return view ? QRect(view->mapToGlobal(QPoint(0, 0)), view->size()) : QRect();
+}
+
 void ViewerPart::SubParkWebView()
 {
     if (QApplication::overrideCursor())

@@ -176,6 +176,10 @@ public:
     // ---- asked by the window: the widget the web view lies on (none
     // before the view is made), where the pages' places are measured.
     QWidget *webViewHost() const;
+    // ---- for the program's start-up report: whether a widget is the web
+    // view shown or a part of it, and where the web view lies on the screen.
+    bool isShownWebView(const QWidget *widget) const;
+    QRect webViewOnScreen() const;
     // The web view leaves the page shown: hidden, disabled, parked left of
     // the window and its document let go (the busy cursor goes with it).
     void SubParkWebView();
