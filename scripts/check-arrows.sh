@@ -24,9 +24,9 @@
 # MainWindow.h). Every member access (->Name or .Name) to a control in a
 # file of another part, or of another folder, is printed with its owner,
 # the wiring's (mainwindow/Main*) apart, with the counts per folder. These
-# fail the check only with CHECK_CONTROLS=strict.
+# fail the check; with CHECK_CONTROLS=report they are only listed.
 #
-# Usage: [CHECK_CONTROLS=strict] check-arrows.sh [source folder]
+# Usage: [CHECK_CONTROLS=report] check-arrows.sh [source folder]
 #        (default: src beside this script)
 set -euo pipefail
 src="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/src}"
@@ -277,7 +277,7 @@ if [ -f "$design" ]; then
     per_wiring_file="$({ grep '^wiring ' <<<"$control_report" || true; } | cut -d' ' -f3 | cut -d: -f1 | sort | uniq -c \
       | awk '{ f = $2; sub(/^src\/mainwindow\//, "", f); printf "%s%s %d", (NR > 1 ? ", " : ""), f, $1 }')"
     echo "Controls named outside their part: $parts_count by parts (${per_folder:-none}), $wiring_count by the wiring (${per_wiring_file:-none})"
-    if [ "${CHECK_CONTROLS:-}" = strict ]; then
+    if [ "${CHECK_CONTROLS:-}" != report ]; then
       status=1
     fi
   fi

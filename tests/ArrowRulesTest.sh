@@ -72,23 +72,23 @@ run_case "a feature folder extends Main again" 1 "src/textindex/MainTextIndex.cp
 design='mainwindow/MainDesign.cpp|row(1, "FieldCompany", "text field", "CanvasScroll", EP, 0, 0, 1, 1, L, 3),\n        hidden(2, "TimerScan", "timer"),\n'
 entry_h='filing/EntryFormPart.h|#pragma once\nclass EntryFormPart {\n    TextField *FieldCompany = nullptr;  // the company\n};\n'
 pages_h='filing/PageListPart.h|#pragma once\nclass PageListPart {\n    ModeTimer *TimerScan = nullptr;\n};\n'
-run_case "a part names another folder's control" 0 "src/textindex/TextIndexPart.cpp:2: FieldCompany (filing/EntryFormPart)" \
+CHECK_CONTROLS=report run_case "a part names another folder's control, listed only" 0 "src/textindex/TextIndexPart.cpp:2: FieldCompany (filing/EntryFormPart)" \
   "$design" "$entry_h" "$pages_h" \
   'textindex/TextIndexPart.cpp|void TextIndexPart::fill()\n{ m_form->FieldCompany->setText(QString()); }\n'
-CHECK_CONTROLS=strict run_case "a part names another folder's control, strictly" 1 \
+run_case "a part names another folder's control" 1 \
   "src/textindex/TextIndexPart.cpp:2: FieldCompany (filing/EntryFormPart)" \
   "$design" "$entry_h" "$pages_h" \
   'textindex/TextIndexPart.cpp|void TextIndexPart::fill()\n{ m_form->FieldCompany->setText(QString()); }\n'
-CHECK_CONTROLS=strict run_case "a part names another part's control of its folder" 1 \
+run_case "a part names another part's control of its folder" 1 \
   "src/filing/EntryFormPartSave.cpp:3: TimerScan (filing/PageListPart)" \
   "$design" "$entry_h" "$pages_h" \
   'filing/EntryFormPartSave.cpp|void EntryFormPart::save()\n{ FieldCompany->clear(); this->FieldCompany->clear();\n  m_pages.TimerScan->stop(); }\n'
-CHECK_CONTROLS=strict run_case "the wiring sets a part's control" 1 \
+run_case "the wiring sets a part's control" 1 \
   "Controls of a part set or read by the wiring (mainwindow/Main*):
 src/mainwindow/MainWiring.cpp:1: FieldCompany (filing/EntryFormPart)" \
   "$design" "$entry_h" "$pages_h" \
   'mainwindow/MainWiring.cpp|void Main::wire() { m_entryForm->FieldCompany->clear(); }\n'
-CHECK_CONTROLS=strict run_case "a part uses its own controls, a dialog its own member of the same name" 0 "" \
+run_case "a part uses its own controls, a dialog its own member of the same name" 0 "" \
   "$design" "$entry_h" "$pages_h" \
   'filing/EntryFormPart.cpp|void EntryFormPart::clear()\n{ this->FieldCompany->clear(); // m_other->TimerScan\n}\n' \
   'databases/WinSync.h|#pragma once\nclass WinSync {\n    QLineEdit *FieldCompany = nullptr;\n};\n' \
