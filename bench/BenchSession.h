@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMap>
 #include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -297,6 +298,46 @@ inline QString firstRowsOnce(const QString &statement)
 {
     const QString whole = withoutLimit(statement);
     return whole.isEmpty() ? QString() : whole + statement.mid(statement.lastIndexOf(QStringLiteral(" LIMIT ")));
+}
+
+// The benchmark's own home: the program and the floors it starts keep
+// their settings, archives and caches under it.
+inline void useHome(const QString &home)
+{
+    qputenv("HOME", home.toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/cache")).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", home.toLocal8Bit());
+}
+
+// The rows of the source list the program told on the screen: the node it
+// started on (home), and another node of a different book with a filter
+// of its own (other; -1 when there is none).
+struct SourceRows {
+    QMap<int, QPoint> at;
+    int home = 0;
+    int other = -1;
+};
+
+inline SourceRows sourceRows(Session &s)
+{
+    SourceRows rows;
+    for (int i = 0; i < s.count(); ++i) {
+        const Session::Line &l = s.line(i);
+        if (l.kind == "row_current")
+            rows.home = std::max(0, l.fields.value(0).toInt());
+    }
+    for (int i = 0; i < s.count(); ++i) {
+        const Session::Line &l = s.line(i);
+        if (l.kind != "row")
+            continue;
+        const int row = l.fields.value(0).toInt();
+        rows.at[row] = QPoint(l.fields.value(1).toInt(), l.fields.value(2).toInt());
+        if (rows.other < 0 && row != rows.home && l.fields.value(4) == "1" && l.fields.value(3) != "TR")
+            rows.other = row;
+    }
+    return rows;
 }
 
 // The search field emptied (all selected, then deleted) and the whole list

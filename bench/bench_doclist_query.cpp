@@ -72,6 +72,9 @@ const QString Absent = BenchArchive::NoTextWord;
 using BenchProcess::loadAverage;
 using BenchProcess::monotonicNs;
 using BenchSession::Session;
+using BenchSession::SourceRows;
+using BenchSession::sourceRows;
+using BenchSession::useHome;
 
 double sinceMs(qint64 from, qint64 to)
 {
@@ -243,22 +246,9 @@ QList<qint64> typeFast(Session &s, const QString &word)
 // then back on the node the program started on, timed from that click.
 bool wholeList(Session &s, Figures &f, const QString &file)
 {
-    QMap<int, QPoint> rowAt;
-    int home = 0, other = -1;
-    for (int i = 0; i < s.count(); ++i) {
-        const Session::Line &l = s.line(i);
-        if (l.kind == "row_current")
-            home = std::max(0, l.fields.value(0).toInt());
-    }
-    for (int i = 0; i < s.count(); ++i) {
-        const Session::Line &l = s.line(i);
-        if (l.kind != "row")
-            continue;
-        const int row = l.fields.value(0).toInt();
-        rowAt[row] = QPoint(l.fields.value(1).toInt(), l.fields.value(2).toInt());
-        if (other < 0 && row != home && l.fields.value(4) == "1" && l.fields.value(3) != "TR")
-            other = row;
-    }
+    const SourceRows rows = sourceRows(s);
+    const QMap<int, QPoint> &rowAt = rows.at;
+    const int home = rows.home, other = rows.other;
     if (other < 0 || !rowAt.contains(home)) {
         std::fprintf(stderr, "the program told no source-list rows\n");
         return false;
@@ -398,11 +388,7 @@ int main(int argc, char *argv[])
     const QString base = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::tempPath();
     const int processes = std::max(5, argc > 3 ? QByteArray(argv[3]).toInt() : 5);
     QTemporaryDir home(base + QStringLiteral("/bench-list-XXXXXX"));
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+    useHome(home.path());
     const bool display = !qEnvironmentVariableIsEmpty("DISPLAY");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication app(argc, argv);

@@ -102,6 +102,9 @@ using BenchSession::Session;
 using BenchSession::withoutLimit;
 using BenchSession::firstRowsOnce;
 using BenchSession::clearSearch;
+using BenchSession::SourceRows;
+using BenchSession::sourceRows;
+using BenchSession::useHome;
 
 // Milliseconds the sqlite3 shell takes for the statements, each timed to
 // the microsecond (BenchProcess::shellRounds): they run six times in one
@@ -369,24 +372,14 @@ bool typeWord(Session &s, Figures &f, const QString &file, const QString &word, 
 bool listSteps(Session &s, Figures &f, const QString &file)
 {
     QPoint search;
-    QMap<int, QPoint> rowAt;
-    int home = 0, other = -1;
     for (int i = 0; i < s.count(); ++i) {
         const Session::Line &l = s.line(i);
         if (l.kind == "place" && l.fields.value(0) == "search")
             search = QPoint(l.fields.value(1).toInt(), l.fields.value(2).toInt());
-        else if (l.kind == "row_current")
-            home = std::max(0, l.fields.value(0).toInt());
     }
-    for (int i = 0; i < s.count(); ++i) {
-        const Session::Line &l = s.line(i);
-        if (l.kind != "row")
-            continue;
-        const int row = l.fields.value(0).toInt();
-        rowAt[row] = QPoint(l.fields.value(1).toInt(), l.fields.value(2).toInt());
-        if (other < 0 && row != home && l.fields.value(4) == "1" && l.fields.value(3) != "TR")
-            other = row;
-    }
+    const SourceRows rows = sourceRows(s);
+    const QMap<int, QPoint> &rowAt = rows.at;
+    const int home = rows.home, other = rows.other;
     if (search.isNull() || other < 0 || !rowAt.contains(home)) {
         std::fprintf(stderr, "the program told no search field or source-list rows\n");
         return false;
@@ -521,11 +514,7 @@ int main(int argc, char *argv[])
     const QString home = keptHome.isEmpty() ? tmp.path() : keptHome;
     if (!keptHome.isEmpty() && !QDir().mkpath(home))
         return 1;
-    qputenv("HOME", home.toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/data")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/config")).toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/cache")).toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", home.toLocal8Bit());
+    useHome(home);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication app(argc, argv);
     if (!AppFolders::ensure())

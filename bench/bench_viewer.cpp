@@ -75,6 +75,7 @@ namespace {
 using BenchProcess::loadAverage;
 using BenchProcess::monotonicNs;
 using BenchSession::Session;
+using BenchSession::useHome;
 
 constexpr int LimitMs = 60000;
 
@@ -541,11 +542,7 @@ int main(int argc, char *argv[])
     const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
     const int documents = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 10000;
     QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+    useHome(home.path());
     const bool display = !qEnvironmentVariableIsEmpty("DISPLAY");
     // Fonts, for the PDF's text; the windows are the program's and the
     // floors' (on the display).
